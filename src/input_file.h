@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One of the checker's two input files, open read-only for the whole run.
+// Bytes are read front to back through a block buffer; a regular file can
+// also be read at any offset, which lets the palindrome scan look at both
+// ends of the answer without holding it in memory.
+class input_file {
+public:
+    static constexpr std::size_t block = 64 * 1024;
+
+    explicit input_file(const char* path);  // opens path read-only
+    explicit input_file(int fd);            // takes ownership of an open fd
+    ~input_file() { close(); }
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+
+    bool is_open() const { return fd_ >= 0; }
+    void close();
+
+    // The next byte without consuming it, or -1 at the end of the file or
+    // after a read error (failed() tells which).
+    int peek() { return pos_ < len_ || fill() ? buf_[pos_] : -1; }
+    // Consumes the byte that peek() gave.
+    void skip() { ++pos_; }
+    // True once a read has failed for a reason other than end of file.
+    bool failed() const { return failed_; }
+
+    // Consumes whitespace, as isspace() means it in the "C" locale.
+    void skip_space();
+
+    // The file offset of the byte peek() gives.
+    std::int64_t offset() const { return buf_off_ + static_cast<std::int64_t>(pos_); }
+
+    // The size of a regular file, or -1 for anything else (pipe, device).
+    std::int64_t regular_size() const;
+
+    // Consumes up to n bytes into out; gives how many it got, fewer only at
+    // the end of the file or on a read error.
+    std::size_t read(unsigned char* out, std::size_t n);
+
+    // Reads exactly n bytes at offset off of a regular file; false when the
+    // file ends before them or the read fails. Leaves the block buffer alone.
+    bool read_at(std::int64_t off, unsigned char* out, std::size_t n);
+
+private:
+    bool fill();
+
+    int fd_;
+    bool at_end_ = false;
+    bool failed_ = false;
+    std::int64_t buf_off_ = 0;  // file offset of buf_[0]
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    unsigned char buf_[block];
+};
+
+constexpr bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Reads an optional sign and then decimal digits, as "%d" and atoi() read
+// them once whitespace is behind, clamping the value to the 32-bit range the
+// way strtol() clamps. Gives false, leaving value alone, when no digit
+// follows; a sign before the non-digit stays consumed, the non-digit does not.
+bool read_int(input_file& in, std::int32_t& value);
