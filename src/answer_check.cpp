@@ -28,16 +28,23 @@ const unsigned char* view(stretch& st, std::int64_t off, std::size_t k, unsigned
     return st.ans.read_at(st.start + off, scratch, k) ? scratch : nullptr;
 }
 
-// Copies the first n bytes of the token from a stream into memory. Gives
-// false when fewer than n letters arrive: it stops at the first byte that is
-// not a letter, since that byte alone rejects the answer, which keeps an
-// endless stream such as /dev/zero from being read on.
+// Copies the first n bytes of the token from a stream into memory, which
+// grows with what arrives rather than with n. Gives false when fewer than n
+// letters arrive: it stops at the first byte that is not a letter, since that
+// byte alone rejects the answer, so an endless stream such as /dev/zero is
+// not read on.
 bool load(stretch& st, std::int64_t n) {
     const auto size = static_cast<std::size_t>(n);
-    st.mem.reset(static_cast<unsigned char*>(std::malloc(size)));
-    if (!st.mem) return false;
+    std::size_t capacity = 0;
     for (std::size_t have = 0; have < size;) {
-        const std::size_t want = std::min(chunk, size - have);
+        if (have == capacity) {
+            capacity = std::min(size, std::max(2 * capacity, chunk));
+            auto* grown = static_cast<unsigned char*>(std::realloc(st.mem.get(), capacity));
+            if (grown == nullptr) return false;
+            static_cast<void>(st.mem.release());  // realloc has moved or kept the old block
+            st.mem.reset(grown);
+        }
+        const std::size_t want = std::min(chunk, capacity - have);
         unsigned char* p = st.mem.get() + have;
         const std::size_t got = st.ans.read(p, want);
         if (got < want || !std::all_of(p, p + got, is_letter)) return false;
