@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr std::size_t chunk = input_file::block;
+
+// How much of the answer the scan looks at, at each end, in one go.
+constexpr std::size_t window = std::size_t{4} << 20;
 
 constexpr bool is_letter(int c) { return c >= 'a' && c <= 'z'; }
 
@@ -14,55 +18,93 @@ struct free_deleter {
     void operator()(unsigned char* p) const { std::free(p); }
 };
 
-// Where the scan gets the examined bytes from: a regular file is read in
-// place at both ends; a pipe or device is copied into memory first.
-struct stretch {
-    input_file& ans;
-    std::int64_t start;  // file offset of the token's first byte
-    std::unique_ptr<unsigned char, free_deleter> mem;
+// The first n bytes of the token, where the scan gets them from: the read
+// buffer when they are all in it already (a short answer); otherwise, for a
+// regular file, a mapped window at each end, so that a long answer is
+// neither copied nor held whole; for a pipe or device, a copy in memory.
+class stretch {
+public:
+    stretch(input_file& ans, std::int64_t n) : ans_(ans), start_(ans.offset()), n_(n) {}
+
+    // Whether all n bytes can be had: the file is long enough, or a stream
+    // gave n letters.
+    bool present();
+
+    // The k bytes at offset off of the stretch, through the window for the
+    // front half or the one for the back half; nullptr if they can't be had.
+    const unsigned char* front(std::int64_t off, std::size_t k) { return at(off, k, front_); }
+    const unsigned char* back(std::int64_t off, std::size_t k) { return at(off, k, back_); }
+
+private:
+    const unsigned char* at(std::int64_t off, std::size_t k, input_file::view& v) {
+        if (data_ != nullptr) return data_ + off;
+        return ans_.map(start_ + off, k, v);
+    }
+    bool load();
+
+    input_file& ans_;
+    std::int64_t start_;  // file offset of the token's first byte
+    std::int64_t n_;
+    const unsigned char* data_ = nullptr;  // the whole stretch, when it is in memory
+    std::unique_ptr<unsigned char, free_deleter> mem_;
+    input_file::view front_;
+    input_file::view back_;
 };
 
-// The k bytes at offset off of the stretch, or nullptr if they can't be read.
-const unsigned char* view(stretch& st, std::int64_t off, std::size_t k, unsigned char* scratch) {
-    if (st.mem) return st.mem.get() + off;
-    return st.ans.read_at(st.start + off, scratch, k) ? scratch : nullptr;
+bool stretch::present() {
+    data_ = ans_.buffered(start_, static_cast<std::size_t>(n_));
+    if (data_ != nullptr) return true;
+    const std::int64_t size = ans_.regular_size();
+    return size >= 0 ? size - start_ >= n_ : load();
 }
 
-// Copies the first n bytes of the token from a stream into memory, which
-// grows with what arrives rather than with n. Gives false when fewer than n
-// letters arrive: it stops at the first byte that is not a letter, since that
-// byte alone rejects the answer, so an endless stream such as /dev/zero is
-// not read on.
-bool load(stretch& st, std::int64_t n) {
-    const auto size = static_cast<std::size_t>(n);
+// Copies the stretch from a stream into memory, which grows with what
+// arrives rather than with n. Gives false when fewer than n letters arrive:
+// it stops at the first byte that is not a letter, since that byte alone
+// rejects the answer, so an endless stream such as /dev/zero is not read on.
+bool stretch::load() {
+    const auto size = static_cast<std::size_t>(n_);
     std::size_t capacity = 0;
     for (std::size_t have = 0; have < size;) {
         if (have == capacity) {
             capacity = std::min(size, std::max(2 * capacity, chunk));
-            auto* grown = static_cast<unsigned char*>(std::realloc(st.mem.get(), capacity));
+            auto* grown = static_cast<unsigned char*>(std::realloc(mem_.get(), capacity));
             if (grown == nullptr) return false;
-            static_cast<void>(st.mem.release());  // realloc has moved or kept the old block
-            st.mem.reset(grown);
+            static_cast<void>(mem_.release());  // realloc has moved or kept the old block
+            mem_.reset(grown);
         }
         const std::size_t want = std::min(chunk, capacity - have);
-        unsigned char* p = st.mem.get() + have;
-        const std::size_t got = st.ans.read(p, want);
+        unsigned char* p = mem_.get() + have;
+        const std::size_t got = ans_.read(p, want);
         if (got < want || !std::all_of(p, p + got, is_letter)) return false;
         have += got;
+    }
+    data_ = mem_.get();
+    return true;
+}
+
+// True when f reads as b reversed. Eight bytes at a time: a word of f
+// against the byte-swapped word at the mirrored place in b.
+bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t k) {
+    std::size_t i = 0;
+    for (; i + 8 <= k; i += 8) {
+        std::uint64_t front = 0;
+        std::uint64_t back = 0;
+        std::memcpy(&front, f + i, 8);
+        std::memcpy(&back, b + k - 8 - i, 8);
+        if (front != __builtin_bswap64(back)) return false;
+    }
+    for (; i < k; ++i) {
+        if (f[i] != b[k - 1 - i]) return false;
     }
     return true;
 }
 
-// True when f reads as b reversed; no early exit, so it vectorises.
-bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t k) {
-    unsigned diff = 0;
-    for (std::size_t i = 0; i < k; ++i) diff |= f[i] ^ b[k - 1 - i];
-    return diff == 0;
-}
-
-// Counts byte values into four tables in turn, so that a long run of one
-// letter does not wait on a single counter.
-void tally(const unsigned char* p, std::size_t k, std::uint64_t (&seen)[4][256]) {
+// Adds each of the k bytes at p, weight times, to its letter's slot of cnt1;
+// false if one is not a letter. The bytes are counted into four tables in
+// turn, so that a long run of one letter does not wait on a single counter.
+bool count_letters(const unsigned char* p, std::size_t k, std::int64_t weight, std::array<std::int64_t, 26>& cnt1) {
+    std::uint32_t seen[4][256] = {};  // k is at most one window, so no count overflows
     std::size_t i = 0;
     for (; i + 4 <= k; i += 4) {
         ++seen[0][p[i]];
@@ -71,39 +113,31 @@ void tally(const unsigned char* p, std::size_t k, std::uint64_t (&seen)[4][256])
         ++seen[3][p[i + 3]];
     }
     for (; i < k; ++i) ++seen[0][p[i]];
-}
-
-// Compares the first n > 0 bytes of the stretch pairwise from both ends.
-// True when they read the same both ways and are all letters, with their
-// letters counted into cnt1. Once the halves mirror each other, counting the
-// first half (and the middle) is enough.
-bool scan(stretch& st, std::int64_t n, std::array<std::int64_t, 26>& cnt1) {
-    unsigned char front[chunk];
-    unsigned char back[chunk];
-    std::uint64_t seen[4][256] = {};
-    const std::int64_t half = n / 2;
-    for (std::int64_t off = 0; off < half;) {
-        const auto k = static_cast<std::size_t>(std::min<std::int64_t>(chunk, half - off));
-        const unsigned char* f = view(st, off, k, front);
-        const unsigned char* b = view(st, n - off - static_cast<std::int64_t>(k), k, back);
-        if (f == nullptr || b == nullptr || !mirrored(f, b, k)) return false;
-        tally(f, k, seen);
-        off += static_cast<std::int64_t>(k);
-    }
-    int middle = -1;
-    if (n % 2 == 1) {
-        const unsigned char* m = view(st, half, 1, front);
-        if (m == nullptr) return false;
-        middle = *m;
-    }
     for (int byte = 0; byte < 256; ++byte) {
-        const std::uint64_t times =
-            2 * (seen[0][byte] + seen[1][byte] + seen[2][byte] + seen[3][byte]) + (byte == middle ? 1 : 0);
+        const std::int64_t times = std::int64_t{seen[0][byte]} + seen[1][byte] + seen[2][byte] + seen[3][byte];
         if (times == 0) continue;
         if (!is_letter(byte)) return false;
-        cnt1[byte - 'a'] = static_cast<std::int64_t>(times);
+        cnt1[static_cast<std::size_t>(byte - 'a')] += weight * times;
     }
     return true;
+}
+
+// Compares the first n > 0 bytes of the token pairwise from both ends.
+// True when they read the same both ways and are all letters, with their
+// letters counted into cnt1. Once the halves mirror each other, counting the
+// front half twice (and the middle once) counts them all.
+bool scan(stretch& st, std::int64_t n, std::array<std::int64_t, 26>& cnt1) {
+    const std::int64_t half = n / 2;
+    for (std::int64_t off = 0; off < half;) {
+        const auto k = static_cast<std::size_t>(std::min<std::int64_t>(window, half - off));
+        const unsigned char* f = st.front(off, k);
+        const unsigned char* b = st.back(n - off - static_cast<std::int64_t>(k), k);
+        if (f == nullptr || b == nullptr || !mirrored(f, b, k) || !count_letters(f, k, 2, cnt1)) return false;
+        off += static_cast<std::int64_t>(k);
+    }
+    if (n % 2 == 0) return true;
+    const unsigned char* middle = st.front(half, 1);
+    return middle != nullptr && count_letters(middle, 1, 1, cnt1);
 }
 
 }  // namespace
@@ -135,10 +169,8 @@ int check_impossible(input_file& ans) {
 int check_palindrome(input_file& ans, const letter_counts& c) {
     std::array<std::int64_t, 26> cnt1{};
     if (c.total > 0) {
-        stretch st{ans, ans.offset(), nullptr};
-        const std::int64_t size = ans.regular_size();
-        const bool present = size >= 0 ? size - st.start >= c.total : load(st, c.total);
-        if (!present || !scan(st, c.total, cnt1)) return 1;
+        stretch st(ans, c.total);
+        if (!st.present() || !scan(st, c.total, cnt1)) return 1;
     }
     for (std::size_t i = 0; i < cnt1.size(); ++i) {
         if (cnt1[i] != c.cnt[i]) return 1;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,12 +40,12 @@ bool input_file::fill() {
 
 namespace {
 
-// True when all 64 bytes are whitespace; written without an early exit so
-// the compiler turns it into a few vector compares.
+// True when all 64 bytes are whitespace; written without an early exit or
+// a branch so that the compiler turns it into a few vector compares.
 bool all_space(const unsigned char* p) {
-    bool all = true;
-    for (int i = 0; i < 64; ++i) all &= is_space(p[i]);
-    return all;
+    unsigned char other = 0;
+    for (int i = 0; i < 64; ++i) other |= (p[i] != ' ') & (static_cast<unsigned char>(p[i] - '\t') > '\r' - '\t');
+    return other == 0;
 }
 
 }  // namespace
@@ -52,8 +53,10 @@ bool all_space(const unsigned char* p) {
 void input_file::skip_space() {
     for (;;) {
         if (pos_ == len_ && !fill()) return;
-        while (len_ - pos_ >= 64 && all_space(buf_ + pos_)) pos_ += 64;
-        while (pos_ < len_ && is_space(buf_[pos_])) ++pos_;
+        std::size_t pos = pos_;
+        while (len_ - pos >= 64 && all_space(buf_ + pos)) pos += 64;
+        while (pos < len_ && is_space(buf_[pos])) ++pos;
+        pos_ = pos;
         if (pos_ < len_) return;
     }
 }
@@ -75,18 +78,27 @@ std::size_t input_file::read(unsigned char* out, std::size_t n) {
     return got;
 }
 
-bool input_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(fd_, out + got, n - got, off + static_cast<std::int64_t>(got));
-        if (r > 0) {
-            got += static_cast<std::size_t>(r);
-        } else if (r == 0 || errno != EINTR) {
-            if (r < 0) failed_ = true;
-            return false;
-        }
-    }
-    return true;
+const unsigned char* input_file::buffered(std::int64_t off, std::size_t n) const {
+    if (off < buf_off_ || off - buf_off_ > static_cast<std::int64_t>(len_)) return nullptr;
+    const auto from = static_cast<std::size_t>(off - buf_off_);
+    return n <= len_ - from ? buf_ + from : nullptr;
+}
+
+const unsigned char* input_file::map(std::int64_t off, std::size_t n, view& v) const {
+    v.unmap();
+    const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    const std::int64_t aligned = off - off % page;
+    const auto lead = static_cast<std::size_t>(off - aligned);
+    void* base = ::mmap(nullptr, lead + n, PROT_READ, MAP_PRIVATE, fd_, aligned);
+    if (base == MAP_FAILED) return nullptr;
+    v.base_ = base;
+    v.len_ = lead + n;
+    return static_cast<const unsigned char*>(base) + lead;
+}
+
+void input_file::view::unmap() {
+    if (base_ != nullptr) ::munmap(base_, len_);
+    base_ = nullptr;
 }
 
 bool read_int(input_file& in, std::int32_t& value) {

@@ -41,9 +41,15 @@ public:
     // the end of the file or on a read error.
     std::size_t read(unsigned char* out, std::size_t n);
 
-    // Reads exactly n bytes at offset off of a regular file; false when the
-    // file ends before them or the read fails. Leaves the block buffer alone.
-    bool read_at(std::int64_t off, unsigned char* out, std::size_t n);
+    // The n bytes at file offset off when all of them are in the block
+    // buffer now, or nullptr. Valid until the next read.
+    const unsigned char* buffered(std::int64_t off, std::size_t n) const;
+
+    // Maps n bytes at offset off of a regular file read-only; gives their
+    // first byte, or nullptr when they can't be mapped. The mapping lasts as
+    // long as v, or until v maps something else.
+    class view;
+    const unsigned char* map(std::int64_t off, std::size_t n, view& v) const;
 
 private:
     bool fill();
@@ -55,6 +61,21 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     unsigned char buf_[block];
+};
+
+// A read-only mapping of part of an input_file.
+class input_file::view {
+public:
+    view() = default;
+    ~view() { unmap(); }
+    view(const view&) = delete;
+    view& operator=(const view&) = delete;
+
+private:
+    friend class input_file;
+    void unmap();
+    void* base_ = nullptr;
+    std::size_t len_ = 0;
 };
 
 constexpr bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -1,0 +1,2 @@
+/* Floor for the benchmark: a static program that does nothing. */
+int main(void) { return 0; }

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the checker and the benchmark's floors, then prints the table.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCHECKER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j "$(nproc)" >/dev/null
+echo "$(date -u +%Y-%m-%d), $(nproc) cores"
+build-bench/bench/checker_bench
