@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,12 +25,8 @@ struct command {
     int expect;  // the exit status the command must give
 };
 
-struct measured {
-    double ms;
-    long rss_kib;
-};
-
-measured run(const command& c) {
+// Wall time of one run, spawned the way a judge spawns the checker.
+double run(const command& c) {
     std::vector<std::string> args = c.argv;
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -47,15 +43,48 @@ measured run(const command& c) {
         std::exit(2);
     }
     int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
+    waitpid(pid, &status, 0);
     clock_gettime(CLOCK_MONOTONIC, &t1);
     posix_spawn_file_actions_destroy(&fa);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != c.expect) {
         std::fprintf(stderr, "%s %s gave status %d, not %d\n", argv[0], argv[2] ? argv[2] : "", status, c.expect);
         std::exit(2);
     }
-    return {(t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6, ru.ru_maxrss};
+    return static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+}
+
+// Peak resident memory of one run, in KiB. The rusage of a spawned child
+// also counts the memory it shared with this process before its exec, so
+// instead the child is traced and its VmHWM read just before it exits.
+long peak_rss_kib(const command& c) {
+    std::vector<std::string> args = c.argv;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        const int null = open("/dev/null", O_RDWR);
+        for (const int fd : {0, 1, 2}) dup2(null, fd);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);  // stopped at its exec
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    waitpid(pid, &status, 0);  // stopped as it exits, its memory still there
+    long kib = -1;
+    if (std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+        }
+        std::fclose(f);
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    waitpid(pid, &status, 0);
+    return kib;
 }
 
 double median(std::vector<double> v) {
@@ -75,15 +104,13 @@ struct row {
 void report(const row& r) {
     std::vector<double> mine;
     std::vector<double> theirs;
-    long rss = 0;
     run(r.checker);  // warm the page cache and the binaries
     run(r.other);
     for (int i = 0; i < r.rounds; ++i) {
-        const measured m = run(r.checker);
-        mine.push_back(m.ms);
-        rss = std::max(rss, m.rss_kib);
-        theirs.push_back(run(r.other).ms);
+        mine.push_back(run(r.checker));
+        theirs.push_back(run(r.other));
     }
+    const long rss = peak_rss_kib(r.checker);
     const double a = median(mine);
     const double b = median(theirs);
     std::printf("| %s | %.3f | %s | %.3f | %.2f | %s | %ld |\n", r.name, a, r.against, b, a / b, r.target, rss);

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// cppcheck-suppress uninitMemberVar
 input_file::input_file(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC)) {}
 
+// cppcheck-suppress uninitMemberVar
 input_file::input_file(int fd) : fd_(fd) {}
 
 void input_file::close() {

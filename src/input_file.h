@@ -9,7 +9,7 @@
 // ends of the answer without holding it in memory.
 class input_file {
 public:
-    static constexpr std::size_t block = 64 * 1024;
+    static constexpr std::size_t block = std::size_t{64} * 1024;
 
     explicit input_file(const char* path);  // opens path read-only
     explicit input_file(int fd);            // takes ownership of an open fd
@@ -60,6 +60,8 @@ private:
     std::int64_t buf_off_ = 0;  // file offset of buf_[0]
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    // Left uninitialised: only bytes that a read put there are looked at, and
+    // clearing it would cost a fresh page of memory every 4 KiB.
     unsigned char buf_[block];
 };
 

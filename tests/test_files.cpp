@@ -23,7 +23,7 @@ temp_dir::~temp_dir() {
 }
 
 std::string temp_dir::write(const std::string& name, const std::string& content) const {
-    const std::string file = path_ + "/" + name;
+    std::string file = path_ + "/" + name;
     std::ofstream out(file, std::ios::binary);
     out << content;
     if (!out.flush()) throw std::runtime_error("can't write " + file);
