@@ -130,14 +130,18 @@ TEST_P(verdict, from_a_pipe) {
 INSTANTIATE_TEST_SUITE_P(rules, verdict, testing::ValuesIn(verdict_cases),
                          [](const testing::TestParamInfo<verdict_case>& info) { return info.param.name; });
 
-// Palindromes that span several read blocks, changed at block edges.
-TEST(long_answers, changes_at_block_edges_are_caught) {
+// Palindromes that span several 64 KiB read blocks or 4 MiB scan windows,
+// changed at their edges, from a file and from a pipe.
+TEST(long_answers, changes_at_block_and_window_edges_are_caught) {
+    constexpr std::size_t block = std::size_t{1} << 16;
+    constexpr std::size_t window = std::size_t{4} << 20;
     const temp_dir dir;
-    for (const std::size_t n : {65536u, 65537u, 131072u, 131073u, 262147u}) {
+    for (const std::size_t n : {block, block + 1, 2 * block + 1, 2 * window + 3}) {
         const std::string s = palindrome_of(n);
         const std::string input = dir.write("input", counts_of(s));
         EXPECT_EQ(run_checker({input, dir.write("answer", s)}).status, 0) << n;
-        for (const std::size_t at : {std::size_t{0}, std::size_t{65535}, std::size_t{65536}, n / 2, n - 1}) {
+        EXPECT_EQ(run_checker({input, "/dev/stdin"}, &s).status, 0) << n << " piped";
+        for (const std::size_t at : {std::size_t{0}, block - 1, block, window - 1, window, n / 2, n - 1}) {
             if (at >= n) continue;
             const std::string changed = with_changed(s, at);
             EXPECT_EQ(run_checker({input, dir.write("answer", changed)}).status, 1) << n << " at " << at;
