@@ -7,11 +7,15 @@
 //             the answer after them; 2 and 3: the answer is the rest mirrored
 //             (3: with a middle letter), the counts taken from it and nudged.
 //   bit 2     the answer comes through a pipe instead of a regular file.
+//   bit 3     whitespace before the answer, so that its token starts just
+//             before the first read block ends and has to be mapped (file)
+//             or copied (pipe) rather than used where it was read.
 
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -32,7 +36,10 @@ int memory_file(const std::string& bytes) {
 
 int pipe_file(const std::string& bytes) {
     int fds[2];
-    if (pipe(fds) != 0 || write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
+    if (pipe(fds) != 0) abort();
+    // Room for the whole answer, so it can be written before it is read.
+    if (fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) < 0) abort();
+    if (write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
     close(fds[1]);
     return fds[0];
 }
@@ -99,7 +106,7 @@ int expected(const std::string& input, const std::string& answer) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const int mode = data[0] & 3;
-    bool piped = (data[0] & 4) != 0;
+    const bool piped = (data[0] & 4) != 0;
     const std::string rest(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::uint8_t knob = data[1];
     std::string input;
@@ -124,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const int n : cnt) input += std::to_string(n) + "\n";
         if (knob & 0x40) answer = " \n" + answer + (knob & 0x20 ? "x" : " tail");
     }
-    if (answer.size() > 60000) piped = false;  // a pipe holds only so much before it's read
+    if ((data[0] & 8) != 0) answer.insert(0, input_file::block - 1 - knob % 16, (knob & 1) ? '\n' : ' ');
     const int status = judge(input, answer, piped);
     if (status != 0 && status != 1) abort();
     const int want = expected(input, answer);
