@@ -5,8 +5,8 @@
 
 // One of the checker's two input files, open read-only for the whole run.
 // Bytes are read front to back through a block buffer; a regular file can
-// also be read at any offset, which lets the palindrome scan look at both
-// ends of the answer without holding it in memory.
+// also be mapped at any offset, which lets the palindrome scan look at both
+// ends of the answer without copying it or holding it whole.
 class input_file {
 public:
     static constexpr std::size_t block = std::size_t{64} * 1024;
