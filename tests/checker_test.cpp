@@ -73,6 +73,7 @@ const std::vector<verdict_case> verdict_cases = {
     {"long_palindrome", counts_of(long_palindrome), long_palindrome, 0},
     {"long_palindrome_middle_changed", counts_of(long_palindrome), with_changed(long_palindrome, 100000), 1},
     {"long_palindrome_one_end_changed", counts_of(long_palindrome), with_changed(long_palindrome, 200000), 1},
+    {"file_pages_short_of_total", counts({{'a', 100000}}), std::string(70000, 'a'), 1},
     {"token_far_longer_than_total", ab_2_1, "aba" + std::string(1 << 20, 'a'), 0},
     {"huge_digit_runs_in_counts", std::string(10000, '0') + "2 " + std::string(10000, '0') + "1", "aba", 0},
 
