@@ -6,15 +6,24 @@
 #include "input_file.h"
 #include "letter_counts.h"
 
+namespace {
+
+// The files and their buffers live in static storage, not on the stack: a
+// judge may run the checker with a stack of a few KiB.
+input_file in;
+input_file ans;
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 3) return 1;
-    input_file in(argv[1]);
-    input_file ans(argv[2]);
-    if (!in.is_open() || !ans.is_open()) return 1;
+    const bool have_in = in.open(argv[1]);
+    const bool have_ans = ans.open(argv[2]);
+    if (!have_in || !have_ans) return 1;
 
     letter_counts c;
     const bool counted = read_counts(in, c);  // all of the counts before any of the answer
-    const int status = counted ? check_answer(ans, read_answer(ans), c) : 1;
+    const int status = counted && check_answer(ans, read_answer(ans), c, detail::status_only).accepted() ? 0 : 1;
 
     in.close();
     ans.close();

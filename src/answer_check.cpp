@@ -5,139 +5,274 @@
 #include <cstring>
 #include <memory>
 
+#include "kernels.h"
+
 namespace {
 
-constexpr std::size_t chunk = input_file::block;
+constexpr std::size_t block = input_file::block;
 
-// How much of the answer the scan looks at, at each end, in one go.
-constexpr std::size_t window = std::size_t{4} << 20;
+verdict start(const letter_counts& c) {
+    verdict v;
+    v.total = c.total;
+    v.odd = c.odd;
+    return v;
+}
 
-constexpr bool is_letter(int c) { return c >= 'a' && c <= 'z'; }
+void set_too_short(verdict& v, std::int64_t length) {
+    v.why = reason::too_short;
+    v.length = length;
+}
+
+void set_not_a_letter(verdict& v, std::int64_t at, unsigned char byte) {
+    v.why = reason::not_a_letter;
+    v.at = at;
+    v.first = byte;
+}
+
+// The outermost pair that differs between f, the k bytes at position off,
+// and b, the k bytes that mirror them at the far end of the n examined.
+bool find_pair(const unsigned char* f, const unsigned char* b, std::size_t k, std::int64_t off, std::int64_t n,
+               verdict& v) {
+    for (std::size_t i = 0; i < k; ++i) {
+        if (f[i] != b[k - 1 - i]) {
+            v.why = reason::pair_differs;
+            v.at = off + static_cast<std::int64_t>(i);
+            v.at2 = n - 1 - v.at;
+            v.first = f[i];
+            v.second = b[k - 1 - i];
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a rejection is reported as, in this order: the token ends (at
+// whitespace or the end of the file) before the examined stretch does;
+// else the first byte that is not a letter; else the outermost pair that
+// differs. The scans below find the first fault they meet; this finds the
+// one to report, which can mean reading on to the end of the stretch.
+struct fault_search {
+    std::int64_t end = -1;         // position of the first whitespace or end of file
+    std::int64_t non_letter = -1;  // position of the first other non-letter
+    unsigned char byte = 0;
+
+    // Looks at the k bytes at position at; false once the token's end is found.
+    bool look(const unsigned char* p, std::size_t k, std::int64_t at) {
+        for (std::size_t i = 0; i < k; ++i) {
+            if (is_letter(p[i])) continue;
+            if (is_space(p[i])) {
+                end = at + static_cast<std::int64_t>(i);
+                return false;
+            }
+            if (non_letter < 0) {
+                non_letter = at + static_cast<std::int64_t>(i);
+                byte = p[i];
+            }
+        }
+        return true;
+    }
+
+    // Gives the reason to v; false when nothing was found (the file changed
+    // under the checker) and v is left as it was.
+    bool report(verdict& v) const {
+        if (end >= 0) set_too_short(v, end);
+        else if (non_letter >= 0) set_not_a_letter(v, non_letter, byte);
+        else return false;
+        return true;
+    }
+};
+
+// Sets v to the fault in positions [from, to) of the stretch that starts
+// at file offset base, read at their offsets; a differing pair already
+// found (in v) is kept when the rest are all letters.
+void diagnose_file(input_file& ans, std::int64_t base, std::int64_t from, std::int64_t to, verdict& v) {
+    fault_search f;
+    for (std::int64_t at = from; at < to;) {
+        const unsigned char* p = nullptr;
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(block, to - at));
+        const std::size_t got = ans.read_at(base + at, p, want);
+        if (ans.failed()) {
+            v.why = reason::unreadable;
+            return;
+        }
+        if (!f.look(p, got, at)) break;
+        if (got < want) {
+            f.end = at + static_cast<std::int64_t>(got);
+            break;
+        }
+        at += static_cast<std::int64_t>(got);
+    }
+    if (!f.report(v) && v.why != reason::pair_differs) v.why = reason::unreadable;
+}
+
+// The scan of a regular file: the front half is read front to back, and
+// for each block of it the block that mirrors it is read at its offset at
+// the far end. Only what the pairs need is read.
+bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
+    const std::int64_t base = ans.offset();
+    const std::int64_t half = n / 2;
+    letter_tally front{};
+    for (std::int64_t off = 0; off < half;) {
+        const unsigned char* f = nullptr;
+        const unsigned char* b = nullptr;
+        std::size_t k = ans.next(f, static_cast<std::size_t>(std::min<std::int64_t>(block, half - off)));
+        const std::int64_t far = base + n - off - static_cast<std::int64_t>(k);
+        b = ans.buffered(far, k);
+        const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
+        if (ans.failed()) {
+            v.why = reason::unreadable;
+            return false;
+        }
+        if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
+            v.why = reason::unexplained;
+            if (d == detail::status_only) return false;
+            if (have) find_pair(f, b, k, off, n, v);
+            diagnose_file(ans, base, off, n - off, v);
+            return false;
+        }
+        off += static_cast<std::int64_t>(k);
+    }
+    letter_tally middle{};
+    if (n % 2 != 0) {
+        const unsigned char* m = nullptr;
+        const std::size_t k = ans.next(m, 1);
+        if (ans.failed()) {
+            v.why = reason::unreadable;
+            return false;
+        }
+        if (k == 0 || !count_letters(m, 1, middle)) {
+            v.why = reason::unexplained;
+            if (d == detail::reason) diagnose_file(ans, base, half, half + 1, v);
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < cnt1.size(); ++i) cnt1[i] = 2 * front[i] + middle[i];
+    return true;
+}
 
 struct free_deleter {
     void operator()(unsigned char* p) const { std::free(p); }
 };
 
-// The first n bytes of the token, where the scan gets them from: the read
-// buffer when they are all in it already (a short answer); otherwise, for a
-// regular file, a mapped window at each end, so that a long answer is
-// neither copied nor held whole; for a pipe or device, a copy in memory.
-class stretch {
+// Memory for the front half of a piped answer, grown as bytes arrive.
+class held_half {
 public:
-    stretch(input_file& ans, std::int64_t n) : ans_(ans), start_(ans.offset()), n_(n) {}
-
-    // Whether all n bytes can be had: the file is long enough, or a stream
-    // gave n letters.
-    bool present();
-
-    // The k bytes at offset off of the stretch, through the window for the
-    // front half or the one for the back half; nullptr if they can't be had.
-    const unsigned char* front(std::int64_t off, std::size_t k) { return at(off, k, front_); }
-    const unsigned char* back(std::int64_t off, std::size_t k) { return at(off, k, back_); }
+    explicit held_half(std::int64_t half) : limit_(static_cast<std::size_t>(half)) {}
+    // Room for k more bytes at the end; nullptr when memory runs out.
+    unsigned char* grow(std::size_t k) {
+        if (size_ + k > capacity_) {
+            const std::size_t want = std::min(limit_, std::max({2 * capacity_, size_ + k, block}));
+            auto* p = static_cast<unsigned char*>(std::realloc(mem_.get(), want));
+            if (p == nullptr) return nullptr;
+            static_cast<void>(mem_.release());  // realloc has moved or kept the old block
+            mem_.reset(p);
+            capacity_ = want;
+        }
+        unsigned char* at = mem_.get() + size_;
+        size_ += k;
+        return at;
+    }
+    const unsigned char* data() const { return mem_.get(); }
 
 private:
-    const unsigned char* at(std::int64_t off, std::size_t k, input_file::view& v) {
-        if (data_ != nullptr) return data_ + off;
-        return ans_.map(start_ + off, k, v);
-    }
-    bool load();
-
-    input_file& ans_;
-    std::int64_t start_;  // file offset of the token's first byte
-    std::int64_t n_;
-    const unsigned char* data_ = nullptr;  // the whole stretch, when it is in memory
     std::unique_ptr<unsigned char, free_deleter> mem_;
-    input_file::view front_;
-    input_file::view back_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::size_t limit_;
 };
 
-bool stretch::present() {
-    data_ = ans_.buffered(start_, static_cast<std::size_t>(n_));
-    if (data_ != nullptr) return true;
-    const std::int64_t size = ans_.regular_size();
-    return size >= 0 ? size - start_ >= n_ : load();
-}
-
-// Copies the stretch from a stream into memory, which grows with what
-// arrives rather than with n. Gives false when fewer than n letters arrive:
-// it stops at the first byte that is not a letter, since that byte alone
-// rejects the answer, so an endless stream such as /dev/zero is not read on.
-bool stretch::load() {
-    const auto size = static_cast<std::size_t>(n_);
-    std::size_t capacity = 0;
-    for (std::size_t have = 0; have < size;) {
-        if (have == capacity) {
-            capacity = std::min(size, std::max(2 * capacity, chunk));
-            auto* grown = static_cast<unsigned char*>(std::realloc(mem_.get(), capacity));
-            if (grown == nullptr) return false;
-            static_cast<void>(mem_.release());  // realloc has moved or kept the old block
-            mem_.reset(grown);
+// Reads positions [at, n) of a stream, looking for the token's end, a
+// non-letter and (when held is given) the outermost pair that differs from
+// the held front half. Reading stops at the token's end.
+void diagnose_stream(input_file& ans, std::int64_t at, std::int64_t n, const unsigned char* held, fault_search& f,
+                     verdict& v) {
+    while (at < n) {
+        const unsigned char* p = nullptr;
+        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, n - at)));
+        if (ans.failed()) {
+            v.why = reason::unreadable;
+            return;
         }
-        const std::size_t want = std::min(chunk, capacity - have);
-        unsigned char* p = mem_.get() + have;
-        const std::size_t got = ans_.read(p, want);
-        if (got < want || !std::all_of(p, p + got, is_letter)) return false;
-        have += got;
+        if (k == 0) {
+            f.end = at;
+            break;
+        }
+        if (!f.look(p, k, at)) break;
+        // Later pairs lie further out, so the last one that differs is the outermost.
+        if (held != nullptr) {
+            const std::int64_t mirror = n - at - static_cast<std::int64_t>(k);
+            find_pair(held + mirror, p, k, mirror, n, v);
+        }
+        at += static_cast<std::int64_t>(k);
     }
-    data_ = mem_.get();
-    return true;
+    if (!f.report(v) && v.why != reason::pair_differs) v.why = reason::unreadable;
 }
 
-// True when f reads as b reversed. Eight bytes at a time: a word of f
-// against the byte-swapped word at the mirrored place in b.
-bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t k) {
-    std::size_t i = 0;
-    for (; i + 8 <= k; i += 8) {
-        std::uint64_t front = 0;
-        std::uint64_t back = 0;
-        std::memcpy(&front, f + i, 8);
-        std::memcpy(&back, b + k - 8 - i, 8);
-        if (front != __builtin_bswap64(back)) return false;
-    }
-    for (; i < k; ++i) {
-        if (f[i] != b[k - 1 - i]) return false;
-    }
-    return true;
-}
-
-// Adds each of the k bytes at p, weight times, to its letter's slot of cnt1;
-// false if one is not a letter. The bytes are counted into four tables in
-// turn, so that a long run of one letter does not wait on a single counter.
-bool count_letters(const unsigned char* p, std::size_t k, std::int64_t weight, std::array<std::int64_t, 26>& cnt1) {
-    std::uint32_t seen[4][256] = {};  // k is at most one window, so no count overflows
-    std::size_t i = 0;
-    for (; i + 4 <= k; i += 4) {
-        ++seen[0][p[i]];
-        ++seen[1][p[i + 1]];
-        ++seen[2][p[i + 2]];
-        ++seen[3][p[i + 3]];
-    }
-    for (; i < k; ++i) ++seen[0][p[i]];
-    for (int byte = 0; byte < 256; ++byte) {
-        const std::int64_t times = std::int64_t{seen[0][byte]} + seen[1][byte] + seen[2][byte] + seen[3][byte];
-        if (times == 0) continue;
-        if (!is_letter(byte)) return false;
-        cnt1[static_cast<std::size_t>(byte - 'a')] += weight * times;
-    }
-    return true;
-}
-
-// Compares the first n > 0 bytes of the token pairwise from both ends.
-// True when they read the same both ways and are all letters, with their
-// letters counted into cnt1. Once the halves mirror each other, counting the
-// front half twice (and the middle once) counts them all.
-bool scan(stretch& st, std::int64_t n, std::array<std::int64_t, 26>& cnt1) {
+// The scan of a pipe or device, which can only be read front to back: the
+// front half is held and counted as it arrives, and the back half is
+// compared against it as it arrives. A byte that is not a letter ends the
+// reading at once when only the status is wanted.
+bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
     const std::int64_t half = n / 2;
-    for (std::int64_t off = 0; off < half;) {
-        const auto k = static_cast<std::size_t>(std::min<std::int64_t>(window, half - off));
-        const unsigned char* f = st.front(off, k);
-        const unsigned char* b = st.back(n - off - static_cast<std::int64_t>(k), k);
-        if (f == nullptr || b == nullptr || !mirrored(f, b, k) || !count_letters(f, k, 2, cnt1)) return false;
-        off += static_cast<std::int64_t>(k);
+    const std::int64_t back = n - half;  // position of the first byte of the back half
+    held_half held(half);
+    letter_tally front{};
+    letter_tally middle{};
+    for (std::int64_t at = 0; at < back;) {
+        const unsigned char* p = nullptr;
+        const std::int64_t upto = at < half ? half : back;
+        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, upto - at)));
+        if (ans.failed()) {
+            v.why = reason::unreadable;
+            return false;
+        }
+        if (k == 0 || !count_letters(p, k, at < half ? front : middle)) {
+            v.why = reason::unexplained;
+            if (d == detail::status_only) return false;
+            fault_search f;
+            if (k == 0) f.end = at;
+            else if (!f.look(p, k, at)) {
+                f.report(v);
+                return false;
+            }
+            diagnose_stream(ans, at + static_cast<std::int64_t>(k), n, nullptr, f, v);
+            return false;
+        }
+        if (at < half) {
+            unsigned char* to = held.grow(k);
+            if (to == nullptr) {
+                v.why = reason::unreadable;
+                return false;
+            }
+            std::memcpy(to, p, k);
+        }
+        at += static_cast<std::int64_t>(k);
     }
-    if (n % 2 == 0) return true;
-    const unsigned char* middle = st.front(half, 1);
-    return middle != nullptr && count_letters(middle, 1, 1, cnt1);
+    for (std::int64_t at = back; at < n;) {
+        const unsigned char* p = nullptr;
+        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, n - at)));
+        if (ans.failed()) {
+            v.why = reason::unreadable;
+            return false;
+        }
+        const unsigned char* f = held.data() + (n - at - static_cast<std::int64_t>(k));
+        if (k == 0 || !mirrored(f, p, k)) {
+            v.why = reason::unexplained;
+            if (d == detail::status_only) return false;
+            fault_search search;
+            if (k == 0) search.end = at;
+            else if (search.look(p, k, at)) {
+                find_pair(f, p, k, n - at - static_cast<std::int64_t>(k), n, v);
+                diagnose_stream(ans, at + static_cast<std::int64_t>(k), n, held.data(), search, v);
+                return false;
+            }
+            if (!search.report(v)) v.why = reason::unreadable;
+            return false;
+        }
+        at += static_cast<std::int64_t>(k);
+    }
+    for (std::size_t i = 0; i < cnt1.size(); ++i) cnt1[i] = 2 * front[i] + middle[i];
+    return true;
 }
 
 }  // namespace
@@ -148,32 +283,52 @@ answer_token read_answer(input_file& ans) {
     return ans.failed() ? answer_token::unreadable : answer_token::missing;
 }
 
-int check_answer(input_file& ans, answer_token token, const letter_counts& c) {
+verdict check_answer(input_file& ans, answer_token token, const letter_counts& c, detail d) {
+    verdict v = start(c);
     switch (token) {
         case answer_token::unreadable:
-            return 1;
+            return v;
         case answer_token::missing:
-            return c.total == 0 ? 0 : 1;
+            v.why = c.total == 0 ? reason::empty_answer : reason::missing;
+            return v;
         case answer_token::present:
             break;
     }
-    return c.odd > 1 ? check_impossible(ans) : check_palindrome(ans, c);
+    return c.odd > 1 ? check_impossible(ans, c) : check_palindrome(ans, c, d);
 }
 
-int check_impossible(input_file& ans) {
+verdict check_impossible(input_file& ans, const letter_counts& c) {
+    verdict v = start(c);
+    const unsigned char* p = nullptr;
+    const std::size_t k = ans.look(p, sizeof v.head.bytes + 1);
+    const std::size_t token = static_cast<std::size_t>(std::find_if(p, p + k, is_space) - p);
+    v.head.size = static_cast<std::uint8_t>(std::min(token, sizeof v.head.bytes));
+    v.head.cut = token > sizeof v.head.bytes;
+    std::memcpy(v.head.bytes, p, v.head.size);
+
     std::int32_t value = 0;  // a token with no leading number reads as 0
     read_int(ans, value);
-    return value == -1 && !ans.failed() ? 0 : 1;
+    if (ans.failed()) return v;
+    v.why = value == -1 ? reason::minus_one : reason::not_minus_one;
+    return v;
 }
 
-int check_palindrome(input_file& ans, const letter_counts& c) {
-    std::array<std::int64_t, 26> cnt1{};
+verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
+    verdict v = start(c);
+    letter_tally cnt1{};
     if (c.total > 0) {
-        stretch st(ans, c.total);
-        if (!st.present() || !scan(st, c.total, cnt1)) return 1;
+        const bool whole = ans.positional() ? scan_file(ans, c.total, d, v, cnt1) : scan_stream(ans, c.total, d, v, cnt1);
+        if (!whole) return v;
     }
     for (std::size_t i = 0; i < cnt1.size(); ++i) {
-        if (cnt1[i] != c.cnt[i]) return 1;
+        if (cnt1[i] != c.cnt[i]) {
+            v.why = reason::tally_differs;
+            v.letter = static_cast<int>(i);
+            v.tally = cnt1[i];
+            v.count = c.cnt[i];
+            return v;
+        }
     }
-    return 0;
+    v.why = c.total > 0 ? reason::palindrome : reason::nothing_examined;
+    return v;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+// Reading and judging the answer: the first token of the answer file.
+
 #include "input_file.h"
 #include "letter_counts.h"
+#include "verdict.h"
 
 // What the answer file starts with, once its leading whitespace is behind.
 enum class answer_token { present, missing, unreadable };
@@ -10,18 +13,25 @@ enum class answer_token { present, missing, unreadable };
 // when one does, ans is left at its first byte.
 answer_token read_answer(input_file& ans);
 
-// The verdict, 0 accepted or 1 rejected, for the answer that read_answer
-// positioned. A missing token is right only when nothing was to be written;
-// when the counts admit no palindrome the impossible rule decides, and
-// otherwise the palindrome rule.
-int check_answer(input_file& ans, answer_token token, const letter_counts& c);
+// How much a verdict must tell. status_only lets the scan stop at the first
+// fault it meets; reason finds the fault explain() reports, which on a
+// rejection can mean reading the rest of the examined stretch.
+enum class detail { status_only, reason };
 
-// 0 when the token's leading number (sign and digits, as atoi reads them,
-// clamped to 32 bits) is -1; otherwise 1.
-int check_impossible(input_file& ans);
+// The verdict for the answer that read_answer positioned. A missing token is
+// right only when nothing was to be written; when the counts admit no
+// palindrome the impossible rule decides, and otherwise the palindrome rule.
+verdict check_answer(input_file& ans, answer_token token, const letter_counts& c, detail d);
 
-// 0 when the first c.total bytes of the token read the same both ways and
-// hold exactly the letters c.cnt asks for; otherwise 1. Bytes past the
-// token's end count as zero bytes, which are no letter; bytes past the first
-// c.total are never read.
-int check_palindrome(input_file& ans, const letter_counts& c);
+// Accepted when the token's leading number (sign and digits, as atoi reads
+// them, clamped to 32 bits) is -1.
+verdict check_impossible(input_file& ans, const letter_counts& c);
+
+// Accepted when the first c.total bytes of the token read the same both
+// ways and hold exactly the letters c.cnt asks for. Bytes past the token's
+// end count as zero bytes, which are no letter; bytes past the first c.total
+// are never read. With detail::reason a rejection names, in this order: a
+// token shorter than c.total; else its first byte that is not a letter;
+// else the outermost pair that differs; else the first letter whose tally
+// differs from its count.
+verdict check_palindrome(input_file& ans, const letter_counts& c, detail d);

@@ -59,8 +59,8 @@ class reading : public testing::TestWithParam<counts_case> {};
 TEST_P(reading, counts) {
     const counts_case& k = GetParam();
     const temp_dir dir;
-    input_file in(dir.write("input", k.text).c_str());
-    ASSERT_TRUE(in.is_open());
+    static input_file in;  // its buffers are large for a stack frame
+    ASSERT_TRUE(in.open(dir.write("input", k.text).c_str()));
     letter_counts c;
     ASSERT_TRUE(read_counts(in, c));
     std::vector<std::int32_t> want = k.first;
@@ -81,8 +81,10 @@ TEST(reading_layout, one_per_line_or_one_line_gives_the_same_counts) {
         one_line += std::to_string(i * 3) + " ";
         per_line += "\n\n  " + std::to_string(i * 3) + "\r\n";
     }
-    input_file a(dir.write("a", one_line).c_str());
-    input_file b(dir.write("b", per_line).c_str());
+    static input_file a;
+    static input_file b;
+    ASSERT_TRUE(a.open(dir.write("a", one_line).c_str()));
+    ASSERT_TRUE(b.open(dir.write("b", per_line).c_str()));
     letter_counts ca;
     letter_counts cb;
     ASSERT_TRUE(read_counts(a, ca));
@@ -94,10 +96,41 @@ TEST(reading_layout, one_per_line_or_one_line_gives_the_same_counts) {
 
 TEST(reading_layout, a_directory_is_a_read_error_not_an_empty_file) {
     const temp_dir dir;
-    input_file in(dir.path().c_str());
-    ASSERT_TRUE(in.is_open());
+    static input_file in;
+    ASSERT_TRUE(in.open(dir.path().c_str()));
     letter_counts c;
     EXPECT_FALSE(read_counts(in, c));
+}
+
+// What a judge protocol is told about a broken test: the first fault, with
+// fewer than 26 integers before any bad value.
+TEST(reading_layout, faults_of_a_broken_test) {
+    const struct {
+        std::string text;
+        test_fault fault;
+        int letter;
+    } cases[] = {
+        {counts({{'a', 2}, {'z', 1}}), test_fault::none, 0},
+        {"1 2 3", test_fault::too_few, 0},
+        {"3 - 5" + std::string(24 * 2, ' '), test_fault::too_few, 0},
+        {counts({{'c', -5}, {'d', 99}}), test_fault::negative, 2},
+        {counts({{'b', 3}}) + "x", test_fault::none, 0},
+        {counts({{'d', 2147483647}}), test_fault::none, 0},
+        {counts({{'e', 4294967296}}), test_fault::too_large, 4},
+        {counts({{'a', 2147483647}, {'b', 1}}), test_fault::too_large, -1},
+        {"-3 1 2", test_fault::too_few, 0},
+    };
+    const temp_dir dir;
+    for (const auto& k : cases) {
+        static input_file in;
+        ASSERT_TRUE(in.open(dir.write("input", k.text).c_str()));
+        letter_counts c;
+        ASSERT_TRUE(read_counts(in, c));
+        EXPECT_EQ(c.fault, k.fault) << k.text;
+        if (k.fault != test_fault::none && k.fault != test_fault::too_few) {
+            EXPECT_EQ(c.fault_letter, k.letter) << k.text;
+        }
+    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ run_result run_checker(const std::vector<std::string>& args, const std::string* 
     const temp_dir out_dir;
     const std::string out_path = out_dir.path() + "/output";
     std::vector<char*> argv;
-    std::string program = CHECKER_PATH;
+    std::string program = std::string(CHECKER_BIN_DIR) + "/16_checker";
     argv.push_back(program.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());

@@ -1,0 +1,23 @@
+#pragma once
+
+// One whole judgement with its reason, for the judge protocols: opens both
+// files, reads the counts, judges the answer and closes them. The protocols
+// map its outcome and message onto their own exit codes and channels.
+
+#include "verdict.h"
+
+enum class outcome {
+    accepted,
+    rejected,
+    failed,  // the checker could not judge: a file can't be read or the test is broken
+};
+
+struct judgement {
+    outcome result = outcome::failed;
+    message text;
+};
+
+// Judges the answer at ans_path, or on standard input when ans_path is
+// nullptr, against the test input at in_path. Call it once per process: the
+// files it reads through live in static storage.
+judgement judge(const char* in_path, const char* ans_path);

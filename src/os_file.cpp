@@ -1,0 +1,149 @@
+#include "os_file.h"
+
+// Every call the checker makes to the operating system is here. On Linux:
+// openat, read, pread64, lseek, fstat and close. The stdio version serves
+// Windows, which has neither pread nor POSIX open, and any other system.
+
+#if defined(_WIN32) || defined(CHECKER_STDIO)
+
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+bool seek_to(std::FILE* f, std::int64_t off) {
+#if defined(_WIN32)
+    return _fseeki64(f, off, SEEK_SET) == 0;
+#else
+    return fseeko(f, static_cast<off_t>(off), SEEK_SET) == 0;
+#endif
+}
+
+bool is_regular(std::FILE* f) {
+#if defined(_WIN32)
+    struct _stat64 st {};
+    return _fstat64(_fileno(f), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+#endif
+}
+
+std::ptrdiff_t read_from(std::FILE* f, unsigned char* out, std::size_t n) {
+    const std::size_t got = std::fread(out, 1, n, f);
+    return got == 0 && std::ferror(f) != 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+}
+
+}  // namespace
+
+bool os_file::open(const char* path) {
+    close();
+    front_ = std::fopen(path, "rb");
+    if (front_ == nullptr) return false;
+    // Reads are whole blocks into the caller's buffer: a stdio buffer would
+    // only copy them once more.
+    std::setvbuf(front_, nullptr, _IONBF, 0);
+    path_ = path;
+    // Reading at an offset takes a second handle on the same path, which
+    // only a regular file gives without stealing bytes from the first.
+    positional_ = is_regular(front_);
+    return true;
+}
+
+bool os_file::open_stdin() {
+    close();
+#if defined(_WIN32)
+    if (_setmode(_fileno(stdin), _O_BINARY) == -1) return false;
+#endif
+    front_ = stdin;
+    std::setvbuf(front_, nullptr, _IONBF, 0);
+    is_stdin_ = true;
+    positional_ = false;  // no path to open a second handle on
+    return true;
+}
+
+bool os_file::is_open() const { return front_ != nullptr; }
+
+void os_file::close() {
+    if (back_ != nullptr) std::fclose(back_);
+    if (front_ != nullptr && !is_stdin_) std::fclose(front_);
+    front_ = back_ = nullptr;
+    is_stdin_ = positional_ = false;
+}
+
+std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) { return read_from(front_, out, n); }
+
+std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
+    if (back_ == nullptr) {
+        back_ = std::fopen(path_, "rb");
+        if (back_ == nullptr) return -1;
+        std::setvbuf(back_, nullptr, _IONBF, 0);
+    }
+    if (!seek_to(back_, off)) return -1;
+    return read_from(back_, out, n);
+}
+
+#else
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool os_file::open(const char* path) {
+    close();
+    fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    positional_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    return true;
+}
+
+bool os_file::open_stdin() {
+    close();
+    struct stat st {};
+    if (::fstat(0, &st) != 0) return false;
+    fd_ = 0;
+    is_stdin_ = true;
+    // A redirected file may be read from anywhere, counted from where the
+    // caller left its offset.
+    if (S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(0, 0, SEEK_CUR);
+        positional_ = at >= 0;
+        base_ = at;
+    }
+    return true;
+}
+
+bool os_file::is_open() const { return fd_ >= 0; }
+
+void os_file::close() {
+    if (fd_ >= 0 && !is_stdin_) ::close(fd_);
+    fd_ = -1;
+    is_stdin_ = positional_ = false;
+    base_ = 0;
+}
+
+std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, out, n);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
+    std::size_t have = 0;
+    while (have < n) {
+        const ssize_t got = ::pread(fd_, out + have, n - have, static_cast<off_t>(base_ + off) + static_cast<off_t>(have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::ptrdiff_t>(have);
+}
+
+#endif

@@ -1,0 +1,50 @@
+#pragma once
+
+// The operating system's side of reading a file: open, read from the front,
+// read at an offset, close. Everything the checker asks of the system is in
+// os_file.cpp: POSIX calls on Linux, the C library's stdio (binary mode, a
+// second handle for reading at an offset) on Windows or when built with
+// CHECKER_STDIO.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+class os_file {
+public:
+    os_file() = default;
+    ~os_file() { close(); }
+    os_file(const os_file&) = delete;
+    os_file& operator=(const os_file&) = delete;
+
+    // Opens path read-only, in binary mode. False when it can't be opened.
+    bool open(const char* path);
+    // Takes standard input, in binary mode. False when there is none.
+    bool open_stdin();
+    bool is_open() const;
+    void close();
+
+    // Reads up to n bytes at the front cursor; gives how many, 0 at the end
+    // of the file, -1 on a read error.
+    std::ptrdiff_t read(unsigned char* out, std::size_t n);
+
+    // Whether read_at works: the file is a regular file.
+    bool positional() const { return positional_; }
+    // Reads up to n bytes at offset off, counted from where the front cursor
+    // stood when the file was opened, without moving the front cursor.
+    // Gives how many, fewer only at the end of the file, or -1 on an error.
+    std::ptrdiff_t read_at(std::int64_t off, unsigned char* out, std::size_t n);
+
+private:
+    bool positional_ = false;
+#if defined(_WIN32) || defined(CHECKER_STDIO)
+    std::FILE* front_ = nullptr;
+    std::FILE* back_ = nullptr;  // second handle on the same path, for read_at
+    const char* path_ = nullptr;
+    bool is_stdin_ = false;
+#else
+    int fd_ = -1;
+    bool is_stdin_ = false;
+    std::int64_t base_ = 0;  // file offset of the front cursor at open
+#endif
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The verdict table: test inputs and answers with the status the silent
+// checker must give (0 accepted, 1 rejected). Every way of running the
+// checker, each judge protocol included, is held to this one table.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct verdict_case {
+    const char* name;
+    std::string input;
+    std::string answer;
+    int status;
+};
+
+const std::vector<verdict_case>& verdict_cases();
+
+// gtest prints a case by its name, not its bytes.
+inline void PrintTo(const verdict_case& c, std::ostream* os) { *os << c.name; }
+
+// Test inputs used by many tests.
+extern const std::string ab_2_1;    // a 2, b 1: "aba" is the palindrome
+extern const std::string ab_1_1;    // a 1, b 1: no palindrome, "-1" is right
+extern const std::string all_zero;  // nothing counted
+
+// A palindrome of n letters, mixed enough that a shifted or mirrored
+// reading of it goes wrong.
+std::string palindrome_of(std::size_t n);
+// The test input that asks for exactly the letters of s.
+std::string counts_of(const std::string& s);
+// s with the letter at position at replaced by another letter.
+std::string with_changed(std::string s, std::size_t at);
