@@ -18,43 +18,18 @@ verdict start(const letter_counts& c) {
     return v;
 }
 
-void set_too_short(verdict& v, std::int64_t length) {
-    v.why = reason::too_short;
-    v.length = length;
-}
-
-void set_not_a_letter(verdict& v, std::int64_t at, unsigned char byte) {
-    v.why = reason::not_a_letter;
-    v.at = at;
-    v.first = byte;
-}
-
-// The outermost pair that differs between f, the k bytes at position off,
-// and b, the k bytes that mirror them at the far end of the n examined.
-bool find_pair(const unsigned char* f, const unsigned char* b, std::size_t k, std::int64_t off, std::int64_t n,
-               verdict& v) {
-    for (std::size_t i = 0; i < k; ++i) {
-        if (f[i] != b[k - 1 - i]) {
-            v.why = reason::pair_differs;
-            v.at = off + static_cast<std::int64_t>(i);
-            v.at2 = n - 1 - v.at;
-            v.first = f[i];
-            v.second = b[k - 1 - i];
-            return true;
-        }
-    }
-    return false;
-}
-
 // What a rejection is reported as, in this order: the token ends (at
 // whitespace or the end of the file) before the examined stretch does;
 // else the first byte that is not a letter; else the outermost pair that
-// differs. The scans below find the first fault they meet; this finds the
-// one to report, which can mean reading on to the end of the stretch.
+// differs. The scans below stop at the first fault they meet; this finds
+// the one to report, which can mean reading on to the end of the stretch.
 struct fault_search {
     std::int64_t end = -1;         // position of the first whitespace or end of file
     std::int64_t non_letter = -1;  // position of the first other non-letter
     unsigned char byte = 0;
+    std::int64_t pair = -1;  // front position of the outermost differing pair seen
+    unsigned char pair_first = 0;
+    unsigned char pair_second = 0;
 
     // Looks at the k bytes at position at; false once the token's end is found.
     bool look(const unsigned char* p, std::size_t k, std::int64_t at) {
@@ -72,29 +47,50 @@ struct fault_search {
         return true;
     }
 
-    // Gives the reason to v; false when nothing was found (the file changed
-    // under the checker) and v is left as it was.
-    bool report(verdict& v) const {
-        if (end >= 0) set_too_short(v, end);
-        else if (non_letter >= 0) set_not_a_letter(v, non_letter, byte);
-        else return false;
-        return true;
+    // Looks at the k pairs of f, the bytes at position off, and b, the
+    // bytes that mirror them at the far end. Pairs seen later must lie
+    // further out: the outermost one that differs is kept.
+    void look_pairs(const unsigned char* f, const unsigned char* b, std::size_t k, std::int64_t off) {
+        for (std::size_t i = 0; i < k; ++i) {
+            if (f[i] != b[k - 1 - i]) {
+                pair = off + static_cast<std::int64_t>(i);
+                pair_first = f[i];
+                pair_second = b[k - 1 - i];
+                return;
+            }
+        }
+    }
+
+    // Gives the reason to v; when nothing was found (the file changed
+    // under the checker) the answer counts as unreadable.
+    void report(verdict& v) const {
+        if (end >= 0) {
+            v.why = reason::too_short;
+            v.length = end;
+        } else if (non_letter >= 0) {
+            v.why = reason::not_a_letter;
+            v.at = non_letter;
+            v.first = byte;
+        } else if (pair >= 0) {
+            v.why = reason::pair_differs;
+            v.at = pair;
+            v.at2 = v.total - 1 - pair;
+            v.first = pair_first;
+            v.second = pair_second;
+        } else {
+            v.why = reason::unreadable;
+        }
     }
 };
 
-// Sets v to the fault in positions [from, to) of the stretch that starts
-// at file offset base, read at their offsets; a differing pair already
-// found (in v) is kept when the rest are all letters.
-void diagnose_file(input_file& ans, std::int64_t base, std::int64_t from, std::int64_t to, verdict& v) {
-    fault_search f;
+// Reads positions [from, to) of the stretch that starts at file offset
+// base, at their offsets, into the search.
+bool search_file(input_file& ans, std::int64_t base, std::int64_t from, std::int64_t to, fault_search& f) {
     for (std::int64_t at = from; at < to;) {
         const unsigned char* p = nullptr;
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(block, to - at));
         const std::size_t got = ans.read_at(base + at, p, want);
-        if (ans.failed()) {
-            v.why = reason::unreadable;
-            return;
-        }
+        if (ans.failed()) return false;
         if (!f.look(p, got, at)) break;
         if (got < want) {
             f.end = at + static_cast<std::int64_t>(got);
@@ -102,7 +98,7 @@ void diagnose_file(input_file& ans, std::int64_t base, std::int64_t from, std::i
         }
         at += static_cast<std::int64_t>(got);
     }
-    if (!f.report(v) && v.why != reason::pair_differs) v.why = reason::unreadable;
+    return true;
 }
 
 // The scan of a regular file: the front half is read front to back, and
@@ -126,8 +122,10 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
         if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
-            if (have) find_pair(f, b, k, off, n, v);
-            diagnose_file(ans, base, off, n - off, v);
+            fault_search search;
+            if (have) search.look_pairs(f, b, k, off);
+            if (search_file(ans, base, off, n - off, search)) search.report(v);
+            else v.why = reason::unreadable;
             return false;
         }
         off += static_cast<std::int64_t>(k);
@@ -142,7 +140,10 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
         }
         if (k == 0 || !count_letters(m, 1, middle)) {
             v.why = reason::unexplained;
-            if (d == detail::reason) diagnose_file(ans, base, half, half + 1, v);
+            if (d == detail::status_only) return false;
+            fault_search search;
+            if (search_file(ans, base, half, half + 1, search)) search.report(v);
+            else v.why = reason::unreadable;
             return false;
         }
     }
@@ -181,31 +182,24 @@ private:
     std::size_t limit_;
 };
 
-// Reads positions [at, n) of a stream, looking for the token's end, a
-// non-letter and (when held is given) the outermost pair that differs from
-// the held front half. Reading stops at the token's end.
-void diagnose_stream(input_file& ans, std::int64_t at, std::int64_t n, const unsigned char* held, fault_search& f,
-                     verdict& v) {
+// Reads positions [at, n) of a stream into the search, and each block's
+// pairs against the held front half when there is one. Reading stops at
+// the token's end.
+bool search_stream(input_file& ans, std::int64_t at, std::int64_t n, const unsigned char* held, fault_search& f) {
     while (at < n) {
         const unsigned char* p = nullptr;
         const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, n - at)));
-        if (ans.failed()) {
-            v.why = reason::unreadable;
-            return;
-        }
+        if (ans.failed()) return false;
         if (k == 0) {
             f.end = at;
             break;
         }
         if (!f.look(p, k, at)) break;
-        // Later pairs lie further out, so the last one that differs is the outermost.
-        if (held != nullptr) {
-            const std::int64_t mirror = n - at - static_cast<std::int64_t>(k);
-            find_pair(held + mirror, p, k, mirror, n, v);
-        }
+        const std::int64_t mirror = n - at - static_cast<std::int64_t>(k);
+        if (held != nullptr) f.look_pairs(held + mirror, p, k, mirror);
         at += static_cast<std::int64_t>(k);
     }
-    if (!f.report(v) && v.why != reason::pair_differs) v.why = reason::unreadable;
+    return true;
 }
 
 // The scan of a pipe or device, which can only be read front to back: the
@@ -229,13 +223,14 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
         if (k == 0 || !count_letters(p, k, at < half ? front : middle)) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
-            fault_search f;
-            if (k == 0) f.end = at;
-            else if (!f.look(p, k, at)) {
-                f.report(v);
-                return false;
-            }
-            diagnose_stream(ans, at + static_cast<std::int64_t>(k), n, nullptr, f, v);
+            // The first non-letter is here, so only the token's end can still
+            // come before it in the report; the pairs need not be held.
+            fault_search search;
+            if (k == 0) search.end = at;
+            const bool searched = k == 0 || !search.look(p, k, at) ||
+                                  search_stream(ans, at + static_cast<std::int64_t>(k), n, nullptr, search);
+            if (searched) search.report(v);
+            else v.why = reason::unreadable;
             return false;
         }
         if (at < half) {
@@ -261,12 +256,13 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
             if (d == detail::status_only) return false;
             fault_search search;
             if (k == 0) search.end = at;
-            else if (search.look(p, k, at)) {
-                find_pair(f, p, k, n - at - static_cast<std::int64_t>(k), n, v);
-                diagnose_stream(ans, at + static_cast<std::int64_t>(k), n, held.data(), search, v);
-                return false;
+            bool searched = true;
+            if (k > 0 && search.look(p, k, at)) {
+                search.look_pairs(f, p, k, n - at - static_cast<std::int64_t>(k));
+                searched = search_stream(ans, at + static_cast<std::int64_t>(k), n, held.data(), search);
             }
-            if (!search.report(v)) v.why = reason::unreadable;
+            if (searched) search.report(v);
+            else v.why = reason::unreadable;
             return false;
         }
         at += static_cast<std::int64_t>(k);

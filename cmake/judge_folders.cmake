@@ -1,0 +1,69 @@
+# Lays out in OUTPUT_DIR what each judge takes: the folders of TEMPLATE_DIR
+# with the single-file sources and built programs put in by
+# TEMPLATE_DIR/layout.txt.
+#
+#   cmake -DTEMPLATE_DIR=judges -DSINGLE_DIR=build/single -DBIN_DIR=build/judge_bin
+#         -DPROGRAMS=16_checker,16_checker_kattis -DOUTPUT_DIR=build/judges -P judge_folders.cmake
+#
+# An entry whose program is not in PROGRAMS drops the folder it would go
+# into, so that no judge folder is left half made.
+
+cmake_minimum_required(VERSION 3.20)
+
+foreach(var TEMPLATE_DIR SINGLE_DIR BIN_DIR PROGRAMS OUTPUT_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "judge_folders.cmake: -D${var}=... is required")
+  endif()
+endforeach()
+
+# Left over from an earlier layout would be mistaken for part of this one.
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+
+file(REMOVE_RECURSE "${OUTPUT_DIR}")
+file(MAKE_DIRECTORY "${OUTPUT_DIR}")
+file(GLOB templates LIST_DIRECTORIES true RELATIVE "${TEMPLATE_DIR}" "${TEMPLATE_DIR}/*")
+foreach(t IN LISTS templates)
+  if(NOT t STREQUAL "layout.txt")
+    file(COPY "${TEMPLATE_DIR}/${t}" DESTINATION "${OUTPUT_DIR}" USE_SOURCE_PERMISSIONS)
+  endif()
+endforeach()
+
+file(STRINGS "${TEMPLATE_DIR}/layout.txt" entries REGEX "^[^#]")
+set(dropped)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${entry}")
+  list(LENGTH fields n)
+  if(NOT n EQUAL 3)
+    message(FATAL_ERROR "layout.txt: expected PROGRAM KIND DESTINATION, got: ${entry}")
+  endif()
+  list(GET fields 0 program)
+  list(GET fields 1 kind)
+  list(GET fields 2 dest)
+  get_filename_component(dir "${dest}" DIRECTORY)
+  if(NOT program IN_LIST PROGRAMS)
+    list(APPEND dropped "${dir}")
+    continue()
+  endif()
+  if(kind STREQUAL "source")
+    set(from "${SINGLE_DIR}/${program}.cpp")
+  elseif(kind STREQUAL "binary")
+    set(from "${BIN_DIR}/${program}${SUFFIX}")
+  else()
+    message(FATAL_ERROR "layout.txt: unknown kind ${kind} in: ${entry}")
+  endif()
+  if(NOT EXISTS "${from}")
+    message(FATAL_ERROR "judge_folders.cmake: ${from} is missing")
+  endif()
+  file(MAKE_DIRECTORY "${OUTPUT_DIR}/${dir}")
+  file(COPY_FILE "${from}" "${OUTPUT_DIR}/${dest}")
+  if(kind STREQUAL "binary")
+    file(CHMOD "${OUTPUT_DIR}/${dest}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+         GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endforeach()
+
+list(REMOVE_DUPLICATES dropped)
+foreach(dir IN LISTS dropped)
+  message(STATUS "judge folders: ${dir} left out, its program is not built")
+  file(REMOVE_RECURSE "${OUTPUT_DIR}/${dir}")
+endforeach()

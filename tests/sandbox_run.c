@@ -1,0 +1,125 @@
+// Runs a program the way a strict judge does: under optional address-space
+// and stack limits, with no_new_privs set and a seccomp filter that kills the
+// whole process on any system call outside a short list.
+//
+//   sandbox_run [--alloc] [--as KIB] [--stack KIB] -- PROGRAM ARGS...
+//
+// Allowed always: what a static glibc program calls while it starts, and the
+// calls that read files. With --alloc also the allocator's mmap, munmap and
+// mremap (brk is a start-up call already). Nothing that writes, forks or maps
+// memory otherwise is allowed, so a checker that does any of it dies by SIGSYS.
+//
+// The launcher's own failures exit with 125 (bad usage or a limit it could not
+// set) or 127 (the program can't be run), never with a checker's 0 or 1.
+
+#include <errno.h>
+#include <seccomp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+static const int startup_calls[] = {
+    SCMP_SYS(execve),   SCMP_SYS(brk),       SCMP_SYS(arch_prctl), SCMP_SYS(set_tid_address),
+    SCMP_SYS(set_robust_list), SCMP_SYS(rseq), SCMP_SYS(prlimit64), SCMP_SYS(readlink),
+    SCMP_SYS(getrandom), SCMP_SYS(mprotect),
+};
+
+static const int reading_calls[] = {
+    SCMP_SYS(openat), SCMP_SYS(read),       SCMP_SYS(pread64),    SCMP_SYS(lseek),
+    SCMP_SYS(fstat),  SCMP_SYS(newfstatat), SCMP_SYS(close),      SCMP_SYS(exit_group),
+};
+
+static const int alloc_calls[] = {SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap)};
+
+static int usage(void) {
+    fputs("usage: sandbox_run [--alloc] [--as KIB] [--stack KIB] -- PROGRAM ARGS...\n", stderr);
+    return 125;
+}
+
+// Parses a positive size in KiB; 0 when the text is not one.
+static rlim_t parse_kib(const char* text) {
+    char* end = NULL;
+    errno = 0;
+    const unsigned long long kib = strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || kib == 0 || kib > (~(rlim_t)0) / 1024) return 0;
+    return (rlim_t)kib * 1024;
+}
+
+static int set_limit(int resource, rlim_t bytes, const char* name) {
+    const struct rlimit lim = {bytes, bytes};
+    if (setrlimit(resource, &lim) == 0) return 0;
+    fprintf(stderr, "sandbox_run: can't set %s: %s\n", name, strerror(errno));
+    return -1;
+}
+
+static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const int rc = seccomp_rule_add(ctx, SCMP_ACT_ALLOW, calls[i], 0);
+        if (rc != 0) {
+            fprintf(stderr, "sandbox_run: can't allow system call %d: %s\n", calls[i], strerror(-rc));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+#define COUNT(a) (sizeof(a) / sizeof((a)[0]))
+
+int main(int argc, char** argv) {
+    int alloc = 0;
+    rlim_t as = 0;
+    rlim_t stack = 0;
+    int i = 1;
+    for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+        if (strcmp(argv[i], "--alloc") == 0) {
+            alloc = 1;
+        } else if (strcmp(argv[i], "--as") == 0 && i + 1 < argc) {
+            if ((as = parse_kib(argv[++i])) == 0) return usage();
+        } else if (strcmp(argv[i], "--stack") == 0 && i + 1 < argc) {
+            if ((stack = parse_kib(argv[++i])) == 0) return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (i + 1 >= argc) return usage();
+    char** program = argv + i + 1;
+
+    // Once the filter is on, a failed execve could not even say why: check first.
+    if (access(program[0], X_OK) != 0) {
+        fprintf(stderr, "sandbox_run: can't run %s: %s\n", program[0], strerror(errno));
+        return 127;
+    }
+    if (as != 0 && set_limit(RLIMIT_AS, as, "RLIMIT_AS") != 0) return 125;
+    if (stack != 0 && set_limit(RLIMIT_STACK, stack, "RLIMIT_STACK") != 0) return 125;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        fprintf(stderr, "sandbox_run: can't set no_new_privs: %s\n", strerror(errno));
+        return 125;
+    }
+
+    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_KILL_PROCESS);
+    if (ctx == NULL) {
+        fputs("sandbox_run: seccomp_init failed\n", stderr);
+        return 125;
+    }
+    int failed = allow(ctx, startup_calls, COUNT(startup_calls)) != 0 ||
+                 allow(ctx, reading_calls, COUNT(reading_calls)) != 0 ||
+                 (alloc && allow(ctx, alloc_calls, COUNT(alloc_calls)) != 0);
+    if (!failed) {
+        const int rc = seccomp_load(ctx);
+        if (rc != 0) fprintf(stderr, "sandbox_run: seccomp_load failed: %s\n", strerror(-rc));
+        failed = rc != 0;
+    }
+    // Not released once loaded: free() may hand memory back with munmap,
+    // which the filter can forbid. execve drops the context anyway.
+    if (failed) {
+        seccomp_release(ctx);
+        return 125;
+    }
+
+    execv(program[0], program);
+    // Only exit_group is left to us here: writing a message is not allowed.
+    _exit(127);
+}

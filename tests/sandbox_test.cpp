@@ -1,0 +1,296 @@
+// The real executable under a strict judge's sandbox: a seccomp filter that
+// kills on any system call but start-up, reading and exiting (plus the
+// allocator's calls for a piped answer), address-space and stack limits.
+// Every run must end by exiting with the right status, never by a signal.
+
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "input_file.h"
+#include "test_files.h"
+#include "verdict_table.h"
+
+namespace {
+
+const std::string checker = std::string(CHECKER_BIN_DIR) + "/16_checker";
+
+// Whether the program at path asks for a dynamic loader, which maps the
+// libraries with mmap before main and so can't run under the filter.
+bool has_interpreter(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    Elf64_Ehdr eh{};
+    if (!f.read(reinterpret_cast<char*>(&eh), sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return false;
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph{};
+        f.seekg(static_cast<std::streamoff>(eh.e_phoff + static_cast<std::uint64_t>(i) * eh.e_phentsize));
+        if (!f.read(reinterpret_cast<char*>(&ph), sizeof ph)) return false;
+        if (ph.p_type == PT_INTERP) return true;
+    }
+    return false;
+}
+
+#ifdef SANDBOX_RUN
+constexpr bool have_launcher = true;
+#else
+constexpr bool have_launcher = false;
+#endif
+
+// Why the sandboxed runs can't be made in this build, or nullptr.
+const char* no_sandbox() {
+    if (!have_launcher) return "built without libseccomp: no launcher";
+    static const bool dynamic = has_interpreter(checker);
+    // The sanitizer builds link dynamically; the filter is the static build's.
+    return dynamic ? "the checker is linked dynamically; the filter holds the static build" : nullptr;
+}
+
+#define REQUIRE_SANDBOX()                                  \
+    do {                                                   \
+        if (const char* why = no_sandbox()) GTEST_SKIP() << why; \
+    } while (false)
+
+struct limits {
+    bool alloc = false;         // the allocator's mmap, munmap and mremap are allowed
+    std::uint32_t as_kib = 0;   // RLIMIT_AS, 0 for none
+    std::uint32_t stack_kib = 0;  // RLIMIT_STACK, 0 for the inherited one
+};
+
+struct ending {
+    int wstatus = 0;
+    bool spawned = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const ending& e) {
+    if (!e.spawned) return os << "not spawned";
+    if (WIFSIGNALED(e.wstatus)) return os << "killed by signal " << WTERMSIG(e.wstatus) << " (" << strsignal(WTERMSIG(e.wstatus)) << ")";
+    return os << "exit status " << WEXITSTATUS(e.wstatus);
+}
+
+testing::AssertionResult exits_with(const ending& e, int status) {
+    if (e.spawned && WIFEXITED(e.wstatus) && WEXITSTATUS(e.wstatus) == status) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << e << ", expected exit status " << status;
+}
+
+// Runs argv with stdout on /dev/null and stdin on /dev/null, or on a pipe fed
+// piped while it runs; env replaces the environment when given.
+ending spawn(const std::vector<std::string>& args, const std::string* piped, const std::vector<std::string>* env) {
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_copies = env != nullptr ? *env : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (std::string& v : env_copies) envp.push_back(v.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::array<int, 2> fds{-1, -1};
+    if (piped != nullptr && pipe2(fds.data(), O_CLOEXEC) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    ending e;
+    pid_t pid = 0;
+    e.spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env != nullptr ? envp.data() : environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (fds[0] >= 0) {
+        close(fds[0]);
+        // The checker stops reading once it has judged; the feed then meets a closed pipe.
+        std::signal(SIGPIPE, SIG_IGN);
+        const char* p = piped->data();
+        std::size_t left = e.spawned ? piped->size() : 0;
+        while (left > 0) {
+            const ssize_t put = write(fds[1], p, left);
+            if (put <= 0) break;
+            p += put;
+            left -= static_cast<std::size_t>(put);
+        }
+        close(fds[1]);
+    }
+    if (e.spawned && waitpid(pid, &e.wstatus, 0) != pid) e.spawned = false;
+    return e;
+}
+
+// The checker on these arguments under the launcher with these limits.
+ending sandboxed(const limits& l, const std::vector<std::string>& args, const std::string* piped = nullptr,
+                 const std::vector<std::string>* env = nullptr) {
+    std::vector<std::string> argv;
+#ifdef SANDBOX_RUN
+    argv.push_back(SANDBOX_RUN);
+    if (l.alloc) argv.push_back("--alloc");
+    if (l.as_kib != 0) argv.insert(argv.end(), {"--as", std::to_string(l.as_kib)});
+    if (l.stack_kib != 0) argv.insert(argv.end(), {"--stack", std::to_string(l.stack_kib)});
+    argv.push_back("--");
+#else
+    static_cast<void>(l);
+#endif
+    argv.push_back(checker);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return spawn(argv, piped, env);
+}
+
+constexpr limits filter_only{};
+constexpr limits with_alloc{true, 0, 0};
+
+// The launcher itself: it must kill what it does not allow, or every test
+// below would pass with no filter at all.
+TEST(sandbox, launcher_kills_a_forbidden_call) {
+    REQUIRE_SANDBOX();
+#ifdef SANDBOX_RUN
+    // /bin/sh is linked dynamically: its loader's first mmap is forbidden.
+    const ending e = spawn({SANDBOX_RUN, "--", "/bin/sh", "-c", "exit 0"}, nullptr, nullptr);
+    ASSERT_TRUE(e.spawned);
+    ASSERT_TRUE(WIFSIGNALED(e.wstatus)) << e;
+    EXPECT_EQ(WTERMSIG(e.wstatus), SIGSYS);
+#endif
+}
+
+class sandboxed_verdict : public testing::TestWithParam<verdict_case> {};
+
+TEST_P(sandboxed_verdict, from_a_file) {
+    REQUIRE_SANDBOX();
+    const temp_dir dir;
+    const verdict_case& c = GetParam();
+    EXPECT_TRUE(exits_with(sandboxed(filter_only, {dir.write("input", c.input), dir.write("answer", c.answer)}), c.status));
+}
+
+TEST_P(sandboxed_verdict, from_a_pipe) {
+    REQUIRE_SANDBOX();
+    const temp_dir dir;
+    const verdict_case& c = GetParam();
+    EXPECT_TRUE(exits_with(sandboxed(with_alloc, {dir.write("input", c.input), "/dev/stdin"}, &c.answer), c.status));
+}
+
+// A judge may set the stack limit as low as its memory limit.
+TEST_P(sandboxed_verdict, on_a_64_kib_stack) {
+    REQUIRE_SANDBOX();
+    const temp_dir dir;
+    const verdict_case& c = GetParam();
+    const std::string input = dir.write("input", c.input);
+    EXPECT_TRUE(exits_with(sandboxed({false, 0, 64}, {input, dir.write("answer", c.answer)}), c.status)) << "file";
+    EXPECT_TRUE(exits_with(sandboxed({true, 0, 64}, {input, "/dev/stdin"}, &c.answer), c.status)) << "pipe";
+}
+
+INSTANTIATE_TEST_SUITE_P(rules, sandboxed_verdict, testing::ValuesIn(verdict_cases()),
+                         [](const testing::TestParamInfo<verdict_case>& info) { return info.param.name; });
+
+// One 10,000,001-letter palindrome and its counts, made once for the suite.
+class sandboxed_long : public testing::Test {
+protected:
+    static constexpr std::size_t n = 10000001;
+
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<temp_dir>();
+        text_ = std::make_unique<std::string>(palindrome_of(n));
+        input_ = dir_->write("input", counts_of(*text_));
+        answer_ = dir_->write("answer", *text_);
+    }
+    static void TearDownTestSuite() {
+        text_.reset();
+        dir_.reset();
+    }
+
+    static std::unique_ptr<temp_dir> dir_;
+    static std::unique_ptr<std::string> text_;
+    static std::string input_;
+    static std::string answer_;
+};
+
+std::unique_ptr<temp_dir> sandboxed_long::dir_;
+std::unique_ptr<std::string> sandboxed_long::text_;
+std::string sandboxed_long::input_;
+std::string sandboxed_long::answer_;
+
+// Read from both ends into static buffers: no mmap, and 8 MiB of address
+// space is enough, less than the answer itself.
+TEST_F(sandboxed_long, ten_million_letters_from_a_file) {
+    REQUIRE_SANDBOX();
+    EXPECT_TRUE(exits_with(sandboxed(filter_only, {input_, answer_}), 0));
+    EXPECT_TRUE(exits_with(sandboxed({false, 8192, 0}, {input_, answer_}), 0));
+    // The far end is read too: one letter changed there rejects under the same limits.
+    const std::string changed = dir_->write("changed", with_changed(*text_, n - 2));
+    EXPECT_TRUE(exits_with(sandboxed(filter_only, {input_, changed}), 1));
+    EXPECT_TRUE(exits_with(sandboxed({false, 8192, 0}, {input_, changed}), 1));
+}
+
+// A pipe can't be read from both ends: the front half is held on the heap,
+// which fits in 64 MiB of address space.
+TEST_F(sandboxed_long, ten_million_letters_from_a_pipe) {
+    REQUIRE_SANDBOX();
+    EXPECT_TRUE(exits_with(sandboxed(with_alloc, {input_, "/dev/stdin"}, text_.get()), 0));
+    EXPECT_TRUE(exits_with(sandboxed({true, 65536, 0}, {input_, "/dev/stdin"}, text_.get()), 0));
+    const std::string changed = with_changed(*text_, n - 2);
+    EXPECT_TRUE(exits_with(sandboxed(with_alloc, {input_, "/dev/stdin"}, &changed), 1));
+}
+
+// Bytes past the examined stretch are never read: "aba" and then 256 MiB
+// more of the token (zero bytes, written sparsely) is judged in 8 MiB.
+TEST(sandboxed_files, aba_then_256_mib_more_token) {
+    REQUIRE_SANDBOX();
+    const temp_dir dir;
+    const std::string input = dir.write("input", ab_2_1);
+    const std::string answer = dir.write("answer", "aba");
+    ASSERT_EQ(truncate(answer.c_str(), 3 + (std::int64_t{256} << 20)), 0);
+    EXPECT_TRUE(exits_with(sandboxed(filter_only, {input, answer}), 0));
+    EXPECT_TRUE(exits_with(sandboxed({false, 8192, 0}, {input, answer}), 0));
+}
+
+// /dev/zero never ends and its first byte is no letter: rejected, without
+// holding anything of the 50 MB front half that a count of 100000000 asks for.
+TEST(sandboxed_files, dev_zero_is_rejected) {
+    REQUIRE_SANDBOX();
+    const temp_dir dir;
+    for (const std::string& counts_text : {ab_2_1, counts({{'a', 100000000}})}) {
+        const std::string input = dir.write("input", counts_text);
+        EXPECT_TRUE(exits_with(sandboxed(with_alloc, {input, "/dev/zero"}), 1)) << counts_text;
+        EXPECT_TRUE(exits_with(sandboxed({true, 16384, 0}, {input, "/dev/zero"}), 1)) << counts_text;
+    }
+}
+
+// /proc/self/environ says its size is 0 but holds "NAME=VALUE\0". With the
+// one variable's name a palindrome longer than a read block, the token's
+// first `total` bytes are that name: the checker must read what is there,
+// not what fstat says. Runs under the filter when this build allows it.
+TEST(sandboxed_files, size_zero_file_with_data) {
+    const std::string name = palindrome_of(100001);  // MAX_ARG_STRLEN, 128 KiB, allows it
+    ASSERT_GT(name.size(), input_file::block);
+    std::vector<std::string> env{name + "=1"};
+    // Keeps a sanitizer build's report codes apart from a rejection.
+    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
+    const std::string answer = "/proc/self/environ";
+    const temp_dir dir;
+    const std::string input = dir.write("input", counts_of(name));
+    const bool filter = no_sandbox() == nullptr;
+    const ending accepted = filter ? sandboxed(filter_only, {input, answer}, nullptr, &env)
+                                   : spawn({checker, input, answer}, nullptr, &env);
+    ASSERT_TRUE(accepted.spawned) << "an environment variable of " << name.size() << " bytes";
+    EXPECT_TRUE(exits_with(accepted, 0));
+    // One letter changed in the front block, and one in the far end.
+    for (const std::size_t at : {std::size_t{7}, name.size() - 3}) {
+        env[0] = with_changed(name, at) + "=1";
+        const ending e = filter ? sandboxed(filter_only, {input, answer}, nullptr, &env)
+                                : spawn({checker, input, answer}, nullptr, &env);
+        EXPECT_TRUE(exits_with(e, 1)) << "changed at " << at;
+    }
+}
+
+}  // namespace
