@@ -4,6 +4,8 @@
 // checker's peak resident memory. Reports only; nothing here passes or fails.
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,9 @@
 #include <spawn.h>
 #include <string>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,18 +26,81 @@ namespace {
 
 struct command {
     std::vector<std::string> argv;
-    int expect;  // the exit status the command must give
+    int expect;                        // the exit status the command must give
+    std::string input = "/dev/null";   // its standard input, unless piped
+    const std::string* piped = nullptr;  // if set, fed to its standard input through a pipe
+    std::string fresh = "";            // a file it writes, removed before each run as a judge starts clean
 };
 
-// Wall time of one run, spawned the way a judge spawns the checker.
-double run(const command& c) {
-    std::vector<std::string> args = c.argv;
+// Feeds a command's pipe from a thread while the command runs, in 64 KiB
+// writes as `cat` does, and closes the pipe at the end so the reader sees
+// EOF. A reader that stops early only ends the writes (EPIPE).
+class feeder {
+public:
+    explicit feeder(const command& c) {
+        if (c.piped == nullptr) return;
+        if (pipe2(fds_, O_CLOEXEC) != 0) {
+            std::perror("pipe");
+            std::exit(2);
+        }
+        data_ = c.piped;
+    }
+    feeder(const feeder&) = delete;
+    feeder& operator=(const feeder&) = delete;
+    ~feeder() {
+        if (writer_.joinable()) writer_.join();
+        for (const int fd : fds_) {
+            if (fd >= 0) close(fd);
+        }
+    }
+    int read_end() const { return fds_[0]; }
+    // Called once the command holds the read end.
+    void start() {
+        if (data_ == nullptr) return;
+        close(fds_[0]);
+        fds_[0] = -1;
+        writer_ = std::thread([this] {
+            const char* p = data_->data();
+            std::size_t left = data_->size();
+            while (left > 0) {
+                const ssize_t k = write(fds_[1], p, std::min<std::size_t>(left, 1 << 16));
+                if (k < 0 && errno == EINTR) continue;
+                if (k <= 0) break;
+                p += k;
+                left -= static_cast<std::size_t>(k);
+            }
+            close(fds_[1]);
+            fds_[1] = -1;
+        });
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    const std::string* data_ = nullptr;
+    std::thread writer_;
+};
+
+std::vector<char*> argv_of(std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Wall time of one run, spawned the way a judge spawns the checker.
+double run(const command& c) {
+    if (!c.fresh.empty()) unlink(c.fresh.c_str());
+    std::vector<std::string> args = c.argv;
+    std::vector<char*> argv = argv_of(args);
+    feeder feed(c);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&fa, fd, "/dev/null", fd ? O_WRONLY : O_RDONLY, 0);
+    if (c.piped != nullptr) {
+        posix_spawn_file_actions_adddup2(&fa, feed.read_end(), 0);
+    } else {
+        posix_spawn_file_actions_addopen(&fa, 0, c.input.c_str(), O_RDONLY, 0);
+    }
+    for (const int fd : {1, 2}) posix_spawn_file_actions_addopen(&fa, fd, "/dev/null", O_WRONLY, 0);
     timespec t0{};
     timespec t1{};
     clock_gettime(CLOCK_MONOTONIC, &t0);
@@ -42,12 +109,15 @@ double run(const command& c) {
         std::fprintf(stderr, "can't run %s\n", argv[0]);
         std::exit(2);
     }
+    feed.start();
     int status = 0;
     waitpid(pid, &status, 0);
     clock_gettime(CLOCK_MONOTONIC, &t1);
     posix_spawn_file_actions_destroy(&fa);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != c.expect) {
-        std::fprintf(stderr, "%s %s gave status %d, not %d\n", argv[0], argv[2] ? argv[2] : "", status, c.expect);
+        std::string line;
+        for (const std::string& a : c.argv) line += a + " ";
+        std::fprintf(stderr, "%sgave status %d, not %d\n", line.c_str(), status, c.expect);
         std::exit(2);
     }
     return static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
@@ -58,19 +128,21 @@ double run(const command& c) {
 // instead the child is traced and its VmHWM read just before it exits.
 long peak_rss_kib(const command& c) {
     std::vector<std::string> args = c.argv;
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(args);
+    feeder feed(c);
     const pid_t pid = fork();
     if (pid == 0) {
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         const int null = open("/dev/null", O_RDWR);
-        for (const int fd : {0, 1, 2}) dup2(null, fd);
+        const int in = c.piped != nullptr ? feed.read_end() : open(c.input.c_str(), O_RDONLY);
+        dup2(in, 0);
+        for (const int fd : {1, 2}) dup2(null, fd);
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);  // stopped at its exec
+    feed.start();
     ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
     ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     waitpid(pid, &status, 0);  // stopped as it exits, its memory still there
@@ -117,18 +189,52 @@ void report(const row& r) {
     std::fflush(stdout);
 }
 
-void write_file(const std::string& path, const std::string& head, char fill, std::int64_t fill_bytes,
-                const std::string& tail) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::exit(2);
-    std::fwrite(head.data(), 1, head.size(), f);
-    const std::string block(1 << 20, fill);
-    for (std::int64_t left = fill_bytes; left > 0; left -= static_cast<std::int64_t>(block.size())) {
-        std::fwrite(block.data(), 1, std::min<std::int64_t>(left, static_cast<std::int64_t>(block.size())), f);
+// Writes a file in 4 KiB write(2) calls, as a contestant's stdio output
+// reaches the disk: a file written in large writes is cached in large
+// folios and reads several times faster than any answer a judge sees.
+class file_writer {
+public:
+    explicit file_writer(const std::string& path) : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {
+        if (fd_ < 0) {
+            std::perror(path.c_str());
+            std::exit(2);
+        }
     }
-    std::fwrite(tail.data(), 1, tail.size(), f);
-    std::fclose(f);
-}
+    file_writer(const file_writer&) = delete;
+    file_writer& operator=(const file_writer&) = delete;
+    ~file_writer() {
+        flush();
+        close(fd_);
+    }
+    void put(const char* p, std::size_t n) {
+        while (n > 0) {
+            const std::size_t k = std::min(n, sizeof buf_ - used_);
+            std::copy(p, p + k, buf_ + used_);
+            used_ += k;
+            p += k;
+            n -= k;
+            if (used_ == sizeof buf_) flush();
+        }
+    }
+    void put(const std::string& s) { put(s.data(), s.size()); }
+    void fill(char c, std::int64_t n) {
+        const std::string block(sizeof buf_, c);
+        const auto size = static_cast<std::int64_t>(block.size());
+        for (; n > 0; n -= size) put(block.data(), static_cast<std::size_t>(std::min(n, size)));
+    }
+
+private:
+    void flush() {
+        if (used_ > 0 && write(fd_, buf_, used_) != static_cast<ssize_t>(used_)) {
+            std::perror("write");
+            std::exit(2);
+        }
+        used_ = 0;
+    }
+    int fd_;
+    std::size_t used_ = 0;
+    char buf_[4096];
+};
 
 std::string counts_text(const std::int64_t (&cnt)[26]) {
     std::string s;
@@ -139,6 +245,7 @@ std::string counts_text(const std::int64_t (&cnt)[26]) {
 }  // namespace
 
 int main() {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that stops early must not kill the feeder
     char tmpl[] = "/tmp/checker_bench.XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 2;
     const std::string dir = tmpl;
@@ -154,34 +261,66 @@ int main() {
         pal[static_cast<std::size_t>(i)] = pal[static_cast<std::size_t>(n - 1 - i)] = static_cast<char>('a' + (x >> 16) % 26);
     }
     for (const char c : pal) ++cnt[c - 'a'];
-    write_file(at("pal.in"), counts_text(cnt), ' ', 0, "");
-    write_file(at("pal.ans"), pal, ' ', 0, "\n");
-    write_file(at("aba.in"), "2 1", ' ', 0, "");
-    write_file(at("aba.ans"), "aba\n", ' ', 0, "");
-    write_file(at("aba_long.ans"), "aba", 'c', std::int64_t{256} << 20, "\n");
-    write_file(at("spaces.ans"), "", ' ', std::int64_t{64} << 20, "aba\n");
+    pal += '\n';
+    file_writer(at("pal.in")).put(counts_text(cnt));
+    file_writer(at("pal.ans")).put(pal);
+    file_writer(at("aba.in")).put("2 1");
+    file_writer(at("aba.ans")).put("aba\n");
+    {
+        file_writer w(at("aba_long.ans"));
+        w.put("aba");
+        w.fill('c', std::int64_t{256} << 20);
+        w.put("\n");
+    }
+    {
+        file_writer w(at("spaces.ans"));
+        w.fill(' ', std::int64_t{64} << 20);
+        w.put("aba\n");
+    }
+    const std::string feedback = at("feedback");
+    mkdir(feedback.c_str(), 0755);
 
     const std::string checker = CHECKER_PATH;
     const std::string example_in = std::string(EXAMPLE_DIR) + "/input.txt";
     const std::string example_ans = std::string(EXAMPLE_DIR) + "/answer.txt";
-    const row rows[] = {
-        {"small test (the example)", {{checker, example_in, example_ans}, 0}, "static no-op", {{NOOP_PATH}, 0}, 3000,
-         "<= 1.10"},
+    const command noop{{NOOP_PATH}, 0};
+    const command checker_aba{{checker, at("aba.in"), at("aba.ans")}, 0};
+    std::vector<row> rows = {
+        {"small test (the example)", {{checker, example_in, example_ans}, 0}, "static no-op", noop, 3000, "<= 1.10"},
+    };
+#ifdef TESTLIB_PATH
+    rows.push_back({"small test, testlib protocol", {{TESTLIB_PATH, example_in, example_ans, example_ans}, 0},
+                    "static no-op", noop, 3000, "<= 1.10"});
+#endif
+#ifdef KATTIS_PATH
+    // Exit 42 is its acceptance; its answer comes on standard input.
+    rows.push_back({"small test, CLICS protocol",
+                    {{KATTIS_PATH, example_in, example_ans, feedback}, 42, example_ans, nullptr,
+                     feedback + "/judgemessage.txt"},
+                    "static no-op", noop, 3000, "<= 1.10"});
+#endif
+    rows.insert(rows.end(), {
         {"10,000,001-letter palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "open + read(2) floor",
-         {{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0}, 60, "<= 3"},
+         {{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0}, 60, "<= 1.6"},
         {"10,000,001-letter palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "fscanf peer",
          {{FSCANF_PEER_PATH, at("pal.in"), at("pal.ans")}, 0}, 30, "<= 0.20"},
-        {"aba + 256 MiB more token", {{checker, at("aba.in"), at("aba_long.ans")}, 0}, "checker on aba",
-         {{checker, at("aba.in"), at("aba.ans")}, 0}, 1000, "<= 1.5, < 4 MiB"},
-        {"/dev/zero as the answer", {{checker, at("aba.in"), "/dev/zero"}, 1}, "checker on aba",
-         {{checker, at("aba.in"), at("aba.ans")}, 0}, 1000, "at once"},
+        // A pipe can't be read from both ends, so the checker holds about half the answer.
+        {"10,000,001-letter palindrome, piped", {{checker, at("pal.in"), "/dev/stdin"}, 0, "", &pal},
+         "read(2) floor on the pipe", {{READ_FLOOR_PATH, at("pal.in"), "/dev/stdin"}, 0, "", &pal}, 60,
+         "peak RSS about total/2"},
+        {"aba + 256 MiB more token", {{checker, at("aba.in"), at("aba_long.ans")}, 0}, "checker on aba", checker_aba,
+         1000, "<= 1.5, < 4 MiB"},
+        {"/dev/zero as the answer", {{checker, at("aba.in"), "/dev/zero"}, 1}, "checker on aba", checker_aba, 1000,
+         "at once"},
         {"64 MiB whitespace, then aba", {{checker, at("aba.in"), at("spaces.ans")}, 0}, "open + read(2) floor",
-         {{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0}, 40, "<= 3"},
-    };
+         {{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0}, 40, "<= 1.2"},
+    });
     std::printf("| case | checker ms | against | its ms | ratio | target | checker peak RSS KiB |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const row& r : rows) report(r);
 
+    unlink((feedback + "/judgemessage.txt").c_str());
+    rmdir(feedback.c_str());
     for (const char* f : {"pal.in", "pal.ans", "aba.in", "aba.ans", "aba_long.ans", "spaces.ans"}) unlink(at(f).c_str());
     rmdir(dir.c_str());
     return 0;

@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCHECKER_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
-echo "$(date -u +%Y-%m-%d), $(nproc) cores"
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "$(date -u +%Y-%m-%d), $(nproc) cores ($cpu)"
+echo
 build-bench/bench/checker_bench

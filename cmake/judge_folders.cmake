@@ -15,6 +15,10 @@ foreach(var TEMPLATE_DIR SINGLE_DIR BIN_DIR PROGRAMS OUTPUT_DIR)
     message(FATAL_ERROR "judge_folders.cmake: -D${var}=... is required")
   endif()
 endforeach()
+# Relative paths are taken from where cmake runs.
+foreach(var TEMPLATE_DIR SINGLE_DIR BIN_DIR OUTPUT_DIR)
+  get_filename_component(${var} "${${var}}" ABSOLUTE)
+endforeach()
 
 # Left over from an earlier layout would be mistaken for part of this one.
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")

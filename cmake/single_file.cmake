@@ -21,6 +21,10 @@ foreach(var SOURCE_DIR PROGRAM OUTPUT)
     message(FATAL_ERROR "single_file.cmake: -D${var}=... is required")
   endif()
 endforeach()
+# Relative paths are taken from where cmake runs.
+foreach(var SOURCE_DIR OUTPUT)
+  get_filename_component(${var} "${${var}}" ABSOLUTE)
+endforeach()
 
 # What each program is for, and which judges take it, for the file's head.
 set(about_16_checker

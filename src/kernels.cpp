@@ -333,6 +333,16 @@ bool avx2_supported() {
 
 #define AVX512 __attribute__((target("avx512f,avx512bw,popcnt")))
 
+// The 16-byte tables four times over, loaded whole: g++ 12 warns about the
+// unset source operand inside _mm512_broadcast_i32x4.
+alignas(64) const signed char z_first[64] = {ONEHOT_FIRST, ONEHOT_FIRST, ONEHOT_FIRST,
+                                             ONEHOT_FIRST};
+alignas(64) const signed char z_second[64] = {ONEHOT_SECOND, ONEHOT_SECOND, ONEHOT_SECOND,
+                                              ONEHOT_SECOND};
+alignas(64) const signed char z_rev[64] = {REV16, REV16, REV16, REV16};
+alignas(64) const signed char z_space[64] = {SPACE_BY_NIBBLE, SPACE_BY_NIBBLE,
+                                             SPACE_BY_NIBBLE, SPACE_BY_NIBBLE};
+
 struct z2 {
     __m512i a, b;
 };
@@ -420,8 +430,8 @@ struct z2_pass {
 template <int pass>
 AVX512 void count_block_avx512(const unsigned char* p, std::size_t k, z2_pass& st,
                           __m512i& lo_min, __m512i& lo_max) {
-    const __m512i first = _mm512_broadcast_i32x4(_mm_setr_epi8(ONEHOT_FIRST));
-    const __m512i second = _mm512_broadcast_i32x4(_mm_setr_epi8(ONEHOT_SECOND));
+    const __m512i first = _mm512_load_si512(z_first);
+    const __m512i second = _mm512_load_si512(z_second);
     z2 sixteens[16];
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
@@ -470,7 +480,7 @@ AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_t
 }
 
 AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n) {
-    const __m512i rev = _mm512_broadcast_i32x4(_mm_setr_epi8(REV16));
+    const __m512i rev = _mm512_load_si512(z_rev);
     std::size_t i = 0;
     for (; i + 128 <= n; i += 128) {
         const unsigned char* e = b + n - i;
@@ -480,8 +490,10 @@ AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std:
         __m512i b1 = _mm512_loadu_si512(e - 128);
         b0 = _mm512_shuffle_epi8(b0, rev);
         b1 = _mm512_shuffle_epi8(b1, rev);
-        b0 = _mm512_shuffle_i64x2(b0, b0, 0x1b);
-        b1 = _mm512_shuffle_i64x2(b1, b1, 0x1b);
+        // Lanes in reverse order; the zero-masked form, as the plain one
+        // trips the same g++ 12 warning.
+        b0 = _mm512_maskz_shuffle_i64x2(0xff, b0, b0, 0x1b);
+        b1 = _mm512_maskz_shuffle_i64x2(0xff, b1, b1, 0x1b);
         const __m512i d = _mm512_or_si512(_mm512_xor_si512(f0, b0), _mm512_xor_si512(f1, b1));
         if (_mm512_test_epi64_mask(d, d) != 0) return false;
     }
@@ -489,7 +501,7 @@ AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std:
 }
 
 AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {
-    const __m512i table = _mm512_broadcast_i32x4(_mm_setr_epi8(SPACE_BY_NIBBLE));
+    const __m512i table = _mm512_load_si512(z_space);
     std::size_t i = 0;
     for (; i < n && i < 8; ++i) {
         if (!is_space(p[i])) return i;

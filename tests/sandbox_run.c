@@ -2,12 +2,14 @@
 // and stack limits, with no_new_privs set and a seccomp filter that kills the
 // whole process on any system call outside a short list.
 //
-//   sandbox_run [--alloc] [--as KIB] [--stack KIB] -- PROGRAM ARGS...
+//   sandbox_run [--alloc] [--as KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
 //
 // Allowed always: what a static glibc program calls while it starts, and the
 // calls that read files. With --alloc also the allocator's mmap, munmap and
 // mremap (brk is a start-up call already). Nothing that writes, forks or maps
 // memory otherwise is allowed, so a checker that does any of it dies by SIGSYS.
+// --fail makes one call fail with EIO, EPERM or ENOMEM instead, the way a bad
+// disk or a stricter filter would.
 //
 // The launcher's own failures exit with 125 (bad usage or a limit it could not
 // set) or 127 (the program can't be run), never with a checker's 0 or 1.
@@ -35,7 +37,7 @@ static const int reading_calls[] = {
 static const int alloc_calls[] = {SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap)};
 
 static int usage(void) {
-    fputs("usage: sandbox_run [--alloc] [--as KIB] [--stack KIB] -- PROGRAM ARGS...\n", stderr);
+    fputs("usage: sandbox_run [--alloc] [--as KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n", stderr);
     return 125;
 }
 
@@ -55,9 +57,28 @@ static int set_limit(int resource, rlim_t bytes, const char* name) {
     return -1;
 }
 
+// Adds a --fail rule, "CALL:ERRNO"; -1 when it names no call or errno.
+static int add_failure(scmp_filter_ctx ctx, const char* rule) {
+    static const struct {
+        const char* name;
+        int value;
+    } errnos[] = {{"EIO", EIO}, {"EPERM", EPERM}, {"ENOMEM", ENOMEM}};
+    const char* colon = strchr(rule, ':');
+    if (colon == NULL || colon - rule >= 64) return -1;
+    char call[64];
+    memcpy(call, rule, (size_t)(colon - rule));
+    call[colon - rule] = '\0';
+    const int nr = seccomp_syscall_resolve_name(call);
+    for (size_t i = 0; nr != __NR_SCMP_ERROR && i < sizeof errnos / sizeof errnos[0]; ++i) {
+        if (strcmp(colon + 1, errnos[i].name) == 0) return seccomp_rule_add(ctx, SCMP_ACT_ERRNO(errnos[i].value), nr, 0);
+    }
+    return -1;
+}
+
 static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const int rc = seccomp_rule_add(ctx, SCMP_ACT_ALLOW, calls[i], 0);
+        if (rc == -EEXIST) continue;  // a --fail rule holds this call already
         if (rc != 0) {
             fprintf(stderr, "sandbox_run: can't allow system call %d: %s\n", calls[i], strerror(-rc));
             return -1;
@@ -70,6 +91,8 @@ static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
 
 int main(int argc, char** argv) {
     int alloc = 0;
+    const char* failures[8];
+    size_t n_failures = 0;
     rlim_t as = 0;
     rlim_t stack = 0;
     int i = 1;
@@ -78,6 +101,8 @@ int main(int argc, char** argv) {
             alloc = 1;
         } else if (strcmp(argv[i], "--as") == 0 && i + 1 < argc) {
             if ((as = parse_kib(argv[++i])) == 0) return usage();
+        } else if (strcmp(argv[i], "--fail") == 0 && i + 1 < argc && n_failures < COUNT(failures)) {
+            failures[n_failures++] = argv[++i];
         } else if (strcmp(argv[i], "--stack") == 0 && i + 1 < argc) {
             if ((stack = parse_kib(argv[++i])) == 0) return usage();
         } else {
@@ -104,7 +129,14 @@ int main(int argc, char** argv) {
         fputs("sandbox_run: seccomp_init failed\n", stderr);
         return 125;
     }
-    int failed = allow(ctx, startup_calls, COUNT(startup_calls)) != 0 ||
+    int failed = 0;
+    for (size_t f = 0; f < n_failures && !failed; ++f) {
+        if (add_failure(ctx, failures[f]) != 0) {
+            fprintf(stderr, "sandbox_run: bad --fail %s\n", failures[f]);
+            failed = 1;
+        }
+    }
+    failed = failed || allow(ctx, startup_calls, COUNT(startup_calls)) != 0 ||
                  allow(ctx, reading_calls, COUNT(reading_calls)) != 0 ||
                  (alloc && allow(ctx, alloc_calls, COUNT(alloc_calls)) != 0);
     if (!failed) {

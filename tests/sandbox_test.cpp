@@ -68,6 +68,7 @@ struct limits {
     bool alloc = false;         // the allocator's mmap, munmap and mremap are allowed
     std::uint32_t as_kib = 0;   // RLIMIT_AS, 0 for none
     std::uint32_t stack_kib = 0;  // RLIMIT_STACK, 0 for the inherited one
+    std::vector<const char*> fail = {};  // calls made to fail, "CALL:ERRNO"
 };
 
 struct ending {
@@ -138,6 +139,7 @@ ending sandboxed(const limits& l, const std::vector<std::string>& args, const st
     if (l.alloc) argv.push_back("--alloc");
     if (l.as_kib != 0) argv.insert(argv.end(), {"--as", std::to_string(l.as_kib)});
     if (l.stack_kib != 0) argv.insert(argv.end(), {"--stack", std::to_string(l.stack_kib)});
+    for (const char* f : l.fail) argv.insert(argv.end(), {"--fail", f});
     argv.push_back("--");
 #else
     static_cast<void>(l);
@@ -147,8 +149,8 @@ ending sandboxed(const limits& l, const std::vector<std::string>& args, const st
     return spawn(argv, piped, env);
 }
 
-constexpr limits filter_only{};
-constexpr limits with_alloc{true, 0, 0};
+const limits filter_only{};
+const limits with_alloc{true, 0, 0};
 
 // The launcher itself: it must kill what it does not allow, or every test
 // below would pass with no filter at all.
@@ -239,6 +241,19 @@ TEST_F(sandboxed_long, ten_million_letters_from_a_pipe) {
     EXPECT_TRUE(exits_with(sandboxed({true, 65536, 0}, {input_, "/dev/stdin"}, text_.get()), 0));
     const std::string changed = with_changed(*text_, n - 2);
     EXPECT_TRUE(exits_with(sandboxed(with_alloc, {input_, "/dev/stdin"}, &changed), 1));
+}
+
+// A failing disk or a stricter filter: a read error is a rejection (no
+// accepted answer from bytes not read), and an allocator denied mmap falls
+// back on brk. Never a signal.
+TEST_F(sandboxed_long, failing_calls) {
+    REQUIRE_SANDBOX();
+    EXPECT_TRUE(exits_with(sandboxed({false, 0, 0, {"pread64:EIO"}}, {input_, answer_}), 1));
+    EXPECT_TRUE(exits_with(sandboxed({false, 0, 0, {"read:EIO"}}, {input_, answer_}), 1));
+    for (const char* err : {"mmap:EPERM", "mmap:ENOMEM"}) {
+        EXPECT_TRUE(exits_with(sandboxed({true, 0, 0, {err, "mremap:ENOMEM"}}, {input_, "/dev/stdin"}, text_.get()), 0))
+            << err;
+    }
 }
 
 // Bytes past the examined stretch are never read: "aba" and then 256 MiB

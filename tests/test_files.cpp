@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdlib>
@@ -39,39 +40,69 @@ std::string counts(std::initializer_list<std::pair<char, std::int64_t>> letters)
     return text;
 }
 
-run_result run_checker(const std::vector<std::string>& args, const std::string* piped_answer) {
+namespace {
+
+// The words of $CHECKER_WRAPPER, split at spaces; none when it is unset.
+std::vector<std::string> wrapper_words() {
+    std::vector<std::string> words;
+    const char* w = std::getenv("CHECKER_WRAPPER");
+    std::string word;
+    for (const char* p = w != nullptr ? w : ""; ; ++p) {
+        if (*p == ' ' || *p == '\0') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (*p == '\0') break;
+        } else {
+            word += *p;
+        }
+    }
+    return words;
+}
+
+// Runs the program with stdout and stderr in two files, or both in the
+// first when merged, and gives the exit status and what they hold.
+program_result spawn(const std::string& name, const std::vector<std::string>& args, const run_setup& setup, bool merged) {
     const temp_dir out_dir;
-    const std::string out_path = out_dir.path() + "/output";
+    const std::string out_path = out_dir.path() + "/stdout";
+    const std::string err_path = out_dir.path() + "/stderr";
+    std::vector<std::string> words = wrapper_words();
+    if (!words.empty() && std::getenv("WINEDEBUG") == nullptr) setenv("WINEDEBUG", "-all", 0);
+    words.push_back(program_path(name));
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string program = std::string(CHECKER_BIN_DIR) + "/16_checker";
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (merged) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::array<int, 2> pipe_fds{-1, -1};
-    if (piped_answer != nullptr) {
+    if (setup.piped_input != nullptr) {
         if (pipe(pipe_fds.data()) != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+    } else if (setup.no_stdin) {
+        posix_spawn_file_actions_addclose(&actions, 0);
     } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        const std::string& in = setup.stdin_path.empty() ? std::string("/dev/null") : setup.stdin_path;
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     }
+    // Paths given before the change of directory stay absolute, so this comes last.
+    if (!setup.work_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, setup.work_dir.c_str());
     pid_t pid = 0;
-    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) throw std::runtime_error("posix_spawn failed");
+    if (err != 0) throw std::runtime_error("can't start " + words.front());
 
-    if (piped_answer != nullptr) {
+    if (setup.piped_input != nullptr) {
         close(pipe_fds[0]);
-        // The checker may stop reading early; a write that meets a closed pipe just ends the feed.
+        // The program may stop reading early; a write that meets a closed pipe just ends the feed.
         std::signal(SIGPIPE, SIG_IGN);
-        const char* p = piped_answer->data();
-        std::size_t left = piped_answer->size();
+        const char* p = setup.piped_input->data();
+        std::size_t left = setup.piped_input->size();
         while (left > 0) {
             const ssize_t put = ::write(pipe_fds[1], p, left);
             if (put <= 0) break;
@@ -82,7 +113,37 @@ run_result run_checker(const std::vector<std::string>& args, const std::string* 
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    std::ifstream in(out_path, std::ios::binary);
-    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, output};
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, read_file(out_path), merged ? std::string() : read_file(err_path)};
+}
+
+}  // namespace
+
+std::string program_path(const std::string& name) {
+    const char* dir = std::getenv("CHECKER_BIN_DIR");
+    const char* suffix = std::getenv("CHECKER_EXE_SUFFIX");
+    return std::string(dir != nullptr ? dir : CHECKER_BIN_DIR) + "/" + name + (suffix != nullptr ? suffix : "");
+}
+
+run_result run_checker(const std::vector<std::string>& args, const std::string* piped_answer) {
+    run_setup setup;
+    setup.piped_input = piped_answer;
+    const program_result r = spawn("16_checker", args, setup, true);
+    return {r.status, r.out};
+}
+
+program_result run_program(const std::string& name, const std::vector<std::string>& args, const run_setup& setup) {
+    return spawn(name, args, setup, false);
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

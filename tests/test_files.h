@@ -33,3 +33,32 @@ struct run_result {
 // Runs the checker with these arguments. With piped_answer, stdin is a pipe
 // that is fed those bytes while the checker runs.
 run_result run_checker(const std::vector<std::string>& args, const std::string* piped_answer = nullptr);
+
+// Where the program NAME of this project is: $CHECKER_BIN_DIR/NAME$CHECKER_EXE_SUFFIX,
+// the build's own directory and no suffix by default, so that the same tests
+// can judge other builds (single-file, Windows under Wine).
+std::string program_path(const std::string& name);
+
+// How run_program sets a program up.
+struct run_setup {
+    const std::string* piped_input = nullptr;  // stdin is a pipe fed these bytes
+    std::string stdin_path;                    // else stdin reads this path; empty is /dev/null
+    bool no_stdin = false;                     // else stdin is closed
+    std::string work_dir;                      // where it runs; empty is here
+};
+
+struct program_result {
+    int status;       // the exit status, or -1 when it did not exit normally
+    std::string out;  // what it wrote to stdout
+    std::string err;  // and to stderr
+};
+
+// Runs program_path(name) with these arguments, after $CHECKER_WRAPPER's
+// words when that is set (e.g. a Wine loader, run with WINEDEBUG=-all).
+program_result run_program(const std::string& name, const std::vector<std::string>& args, const run_setup& setup = {});
+
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir);
+
+// A file's bytes, or "<missing>" when it can't be opened.
+std::string read_file(const std::string& path);

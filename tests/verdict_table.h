@@ -13,6 +13,14 @@ struct verdict_case {
     std::string input;
     std::string answer;
     int status;
+    // What the judge protocols' message says: each piece appears in it, or,
+    // with says_all, the one piece is the whole message.
+    std::vector<std::string> says = {};
+    bool says_all = false;
+    // A test input the judge protocols refuse to judge against (fewer than
+    // 26 counts, one below 0, or a sum past 2147483647): they report a judge
+    // error where the silent checker gives status.
+    bool broken_test = false;
 };
 
 const std::vector<verdict_case>& verdict_cases();

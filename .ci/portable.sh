@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Portability CI, run from the repository root once build/ is configured
+# with -DBUILD_TESTING=ON:
+#  1. writes the single-file sources and the judge folders;
+#  2. compiles every single file with g++ and clang (C++17 and C++20, -O2
+#     and -O0) and with MinGW-w64, warnings as errors;
+#  3. runs the verdict table through every resulting program by its own
+#     protocol, the Windows builds under Wine;
+#  4. builds the kattis validator folder with its build script and judges
+#     a sample through its run script;
+#  5. builds with -DCHECKER_STDIO=ON (the Windows file code on Linux) and
+#     runs the whole test suite against that build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+if ! grep -qs '^BUILD_TESTING:BOOL=ON' build/CMakeCache.txt; then
+  echo "portable.sh: configure build/ first: cmake -S . -B build -DBUILD_TESTING=ON" >&2
+  exit 1
+fi
+for p in g++ clang g++-mingw-w64-x86-64-posix wine64; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    echo "portable.sh: needs the Debian package $p" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+export WINEPREFIX="$work/wine" WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+cleanup() {
+  # Wine's server for this prefix outlives the programs by a few seconds.
+  if [ -d "$WINEPREFIX" ]; then /usr/lib/wine/wineserver -k 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== single-file sources and judge folders"
+cmake --build build -j "$jobs" --target single_files judge_folders checker_tests
+read -r -a programs < build/single/programs.txt
+echo "programs: ${programs[*]}"
+
+echo "== compile matrix (-Wall -Wextra -Wpedantic -Werror)"
+configs=(
+  "gcc-c++17-O2|g++ -std=c++17 -O2 -static|"
+  "gcc-c++17-O0|g++ -std=c++17 -O0 -static|"
+  "gcc-c++20-O2|g++ -std=c++20 -O2 -static|"
+  "gcc-c++20-O0|g++ -std=c++20 -O0 -static|"
+  "clang-c++17-O2|clang++ -std=c++17 -O2 -static|"
+  "clang-c++17-O0|clang++ -std=c++17 -O0 -static|"
+  "clang-c++20-O2|clang++ -std=c++20 -O2 -static|"
+  "clang-c++20-O0|clang++ -std=c++20 -O0 -static|"
+  "mingw-c++17-O2|x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -static|.exe"
+)
+# One compile: CONFIG|COMMAND|SUFFIX|PROGRAM. Leaves CONFIG/PROGRAM.ok or .log.
+compile_one() {
+  IFS='|' read -r name cmd suffix program <<< "$1"
+  mkdir -p "$work/$name"
+  # shellcheck disable=SC2086  # cmd is a command line
+  if $cmd -Wall -Wextra -Wpedantic -Werror -o "$work/$name/$program$suffix" "build/single/$program.cpp" \
+      > "$work/$name/$program.log" 2>&1; then
+    touch "$work/$name/$program.ok"
+  fi
+}
+export -f compile_one
+export work
+for c in "${configs[@]}"; do
+  for p in "${programs[@]}"; do printf '%s|%s\n' "$c" "$p"; done
+done | xargs -P "$jobs" -d '\n' -n 1 bash -c 'compile_one "$1"' _
+
+failed=0
+printf '%-16s' "config"; printf ' %s' "${programs[@]}"; echo
+for c in "${configs[@]}"; do
+  name=${c%%|*}
+  printf '%-16s' "$name"
+  for p in "${programs[@]}"; do
+    if [ -e "$work/$name/$p.ok" ]; then
+      printf " %-${#p}s" ok
+    else
+      printf " %-${#p}s" FAIL
+      failed=1
+    fi
+  done
+  echo
+done
+if [ "$failed" = 1 ]; then
+  for f in "$work"/*/*.log; do
+    [ -s "$f" ] && { echo "--- ${f#"$work/"}"; head -n 40 "$f"; }
+  done
+  exit 1
+fi
+# SYZOJ builds with -mx32; checked where this machine has the x32 libraries.
+if echo 'int main() {}' | g++ -mx32 -x c++ -o /dev/null - 2>/dev/null; then
+  g++ -mx32 -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -fsyntax-only build/single/16_checker_syzoj.cpp
+  echo "g++ -mx32: ok"
+else
+  echo "g++ -mx32: skipped, no x32 libraries here (Debian g++-multilib)"
+fi
+
+# The tests that run a program and look only at what it does. The rest call
+# the core in-process or run the build's own launcher.
+tests=build/tests/checker_tests
+linux_tests='rules/verdict.*:long_answers.*:files.*:protocol/*'
+# Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
+# with the Linux builds, and the fixtures below feed Wine a pipe instead.
+wine_tests='rules/verdict.from_a_file/*:files.*:protocol/*-files.devices_as_the_answer'
+
+# Runs the selected tests against the programs in one directory, in shards.
+run_table() {
+  local dir=$1 filter=$2 shards=$3 log=$4
+  local pids=() i status=0
+  for ((i = 0; i < shards; i++)); do
+    CHECKER_BIN_DIR="$dir" GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+      "$tests" --gtest_filter="$filter" --gtest_brief=1 > "$log.$i" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { status=1; cat "$log.$i"; }
+  done
+  # A filter that matches nothing must not pass for a clean run.
+  grep -h 'PASSED  \]' "$log".* | awk '{n += $4} END {printf "%d tests", n; exit n == 0}' || status=1
+  return $status
+}
+
+echo "== verdict table through each Linux build"
+for c in "${configs[@]}"; do
+  name=${c%%|*}
+  [[ $name == mingw* ]] && continue
+  printf '%-16s ' "$name"
+  run_table "$work/$name" "$linux_tests" 4 "$work/$name/tests" && echo " passed"
+done
+
+echo "== Windows builds under Wine"
+win="$work/mingw-c++17-O2"
+# The first run makes the prefix.
+"$wine" "$win/16_checker.exe" example/input.txt example/answer.txt
+printf '%-16s ' "wine"
+CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe \
+  run_table "$win" "$wine_tests" "$jobs" "$win/tests" && echo " passed"
+
+# Long answers that cross the 64 KiB read blocks, from a file, redirected
+# and piped into the validator that reads standard input, and behind a long
+# run of CR LF, which a text-mode read would shorten.
+fixtures="$work/fixtures"
+mkdir -p "$fixtures/feedback"
+python3 - "$fixtures" <<'EOF'
+import sys
+d = sys.argv[1]
+n = 200001
+s = ["a"] * n
+for i in range(n // 2):
+    s[i] = s[n - 1 - i] = chr(ord("a") + (i * 7 + i // 3) % 26)
+counts = [s.count(chr(ord("a") + k)) for k in range(26)]
+with open(d + "/input", "w") as f:
+    f.write(" ".join(map(str, counts)) + "\n")
+good = "".join(s)
+bad = good[:150000] + ("y" if good[150000] == "z" else "z") + good[150001:]
+for name, text in (("good", good), ("bad", bad), ("crlf_good", "\r\n" * 40000 + good),
+                   ("crlf_bad", "\r\n" * 40000 + bad), ("ctrl_z", good[:100] + "\x1a" + good[101:])):
+    with open(d + "/" + name, "wb") as f:
+        f.write(text.encode())
+EOF
+expect() {
+  local want=$1 what=$2 got=0
+  shift 2
+  "$@" || got=$?
+  if [ "$got" != "$want" ]; then
+    echo "wine: $what gave $got, expected $want" >&2
+    exit 1
+  fi
+  echo "wine: $what: $got"
+}
+f=$fixtures
+for a in good crlf_good; do
+  expect 0 "16_checker, $a answer file" "$wine" "$win/16_checker.exe" "$f/input" "$f/$a"
+done
+for a in bad crlf_bad ctrl_z; do
+  expect 1 "16_checker, $a answer file" "$wine" "$win/16_checker.exe" "$f/input" "$f/$a"
+done
+if [ -e "$win/16_checker_kattis.exe" ]; then
+  kattis=("$wine" "$win/16_checker_kattis.exe" "$f/input" "$f/input" "$f/feedback")
+  expect 42 "kattis, good answer redirected" "${kattis[@]}" < "$f/good"
+  expect 43 "kattis, bad answer redirected" "${kattis[@]}" < "$f/bad"
+  expect 42 "kattis, good answer piped" bash -c '"$@" < <(cat "$0")' "$f/crlf_good" "${kattis[@]}"
+  expect 43 "kattis, bad answer piped" bash -c 'cat "$0" | "$@"' "$f/bad" "${kattis[@]}"
+  expect 43 "kattis, 0x1A answer piped" bash -c 'cat "$0" | "$@"' "$f/ctrl_z" "${kattis[@]}"
+fi
+
+if [ -d build/judges/kattis ]; then
+  echo "== kattis validator folders: build, then run"
+  for v in output_validators/palindrome output_validator; do
+    dir="$work/kattis/$v"
+    mkdir -p "$dir" "$work/kattis/feedback"
+    cp -p build/judges/kattis/$v/* "$dir"/
+    if [ -n "$(find "$dir" -mindepth 1 -type d)" ]; then
+      echo "$v: has subfolders, which DOMjudge flattens" >&2
+      exit 1
+    fi
+    "$dir/build"
+    fb="$work/kattis/feedback"
+    status=0
+    "$dir/run" example/input.txt example/input.txt "$fb" < example/answer.txt || status=$?
+    [ "$status" = 42 ] || { echo "$v: run on the example gave $status, expected 42" >&2; exit 1; }
+    status=0
+    printf 'racecra\n' | "$dir/run" example/input.txt example/input.txt "$fb" || status=$?
+    [ "$status" = 43 ] || { echo "$v: run on a wrong answer gave $status, expected 43" >&2; exit 1; }
+    [ -s "$fb/judgemessage.txt" ] || { echo "$v: no judgemessage.txt" >&2; exit 1; }
+    echo "$v: 42 on the example, 43 on a wrong answer: $(cat "$fb/judgemessage.txt")"
+  done
+fi
+
+echo "== the stdio build: whole test suite"
+cmake -S . -B build-stdio -DCHECKER_STDIO=ON -DBUILD_TESTING=ON > /dev/null
+cmake --build build-stdio -j "$jobs"
+ctest --test-dir build-stdio -j "$jobs" --output-on-failure | tail -n 3
+
+echo "portable: all passed"

@@ -1,0 +1,331 @@
+// Every version of the answer-scan loops against the plain one, and the
+// plain one against hand-checked results.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kernels.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+bytes from(const std::string& s) { return bytes(s.begin(), s.end()); }
+
+std::vector<const kernel_set*> all_sets() {
+    std::size_t n = 0;
+    const kernel_set* s = kernel_sets(n);
+    std::vector<const kernel_set*> v;
+    for (std::size_t i = 0; i < n; ++i) v.push_back(&s[i]);
+    return v;
+}
+
+// The versions this CPU runs, plain first.
+std::vector<const kernel_set*> runnable_sets() {
+    std::vector<const kernel_set*> v;
+    for (const kernel_set* k : all_sets()) {
+        if (k->supported()) v.push_back(k);
+    }
+    return v;
+}
+
+const kernel_set& plain() { return *all_sets().front(); }
+
+bytes random_letters(std::size_t n, std::mt19937& rng) {
+    std::uniform_int_distribution<int> d('a', 'z');
+    bytes b(n);
+    for (unsigned char& c : b) c = static_cast<unsigned char>(d(rng));
+    return b;
+}
+
+// Lengths around the vector widths, the 16-vector folds and the 256-vector
+// blocks of the wide versions, the caller's 64 KiB block and beyond.
+std::vector<std::size_t> lengths() {
+    std::vector<std::size_t> v;
+    for (std::size_t n = 0; n <= 300; ++n) v.push_back(n);
+    for (std::size_t edge : {511u, 512u, 1024u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
+        for (std::size_t d : {0u, 1u, 31u, 63u}) {
+            v.push_back(edge - d);
+            v.push_back(edge + d);
+        }
+    }
+    v.push_back(65536u * 3 + 4097);
+    return v;
+}
+
+// Non-letters that sit next to letters in the index arithmetic and tables.
+const unsigned char near_letters[] = {
+    0x60, 0x7b, 0x7c, 0x7f, 0x80, 0x81, 0xe1, 0xf0, 0xf1, 0xfa, 0xff, 0x00, 0x01, 0x10, 0x11,
+    0x20, 0x09, 0x0a, 0x0d, 0x21, 0x40, 0x5b, 'A',  'M',  'P',  'Q',  'Z',  '0',  '9',  '{'};
+
+TEST(KernelsPlain, HandCheckedResults) {
+    const kernel_set& k = plain();
+    EXPECT_STREQ(k.name, "plain");
+    EXPECT_TRUE(k.supported());
+
+    letter_tally t{};
+    t[3] = 5;  // counts are added to what is there
+    const bytes abc = from("abcazzd");
+    ASSERT_TRUE(k.count_letters(abc.data(), abc.size(), t));
+    const letter_tally want_abc{2, 1, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    EXPECT_EQ(t, want_abc);
+
+    // Long enough for the four tables: 1000 q, 300 z, 1 m.
+    bytes longer(1000, 'q');
+    longer.insert(longer.end(), 300, 'z');
+    longer.push_back('m');
+    letter_tally u{};
+    ASSERT_TRUE(k.count_letters(longer.data(), longer.size(), u));
+    letter_tally want_long{};
+    want_long['q' - 'a'] = 1000;
+    want_long['z' - 'a'] = 300;
+    want_long['m' - 'a'] = 1;
+    EXPECT_EQ(u, want_long);
+    longer[700] = '{';
+    EXPECT_FALSE(k.count_letters(longer.data(), longer.size(), u));
+    const std::string bads[] = {"ab`", "{", "aB", "a b", std::string("a\0b", 3), "a\xe1"};
+    for (const std::string& bad : bads) {
+        const bytes b = from(bad);
+        letter_tally v{};
+        EXPECT_FALSE(k.count_letters(b.data(), b.size(), v)) << bad;
+    }
+    letter_tally none{};
+    EXPECT_TRUE(k.count_letters(abc.data(), 0, none));
+    EXPECT_EQ(none, letter_tally{});
+
+    const bytes f = from("abcdefghijklm"), r = from("mlkjihgfedcba");
+    EXPECT_TRUE(k.mirrored(f.data(), r.data(), f.size()));
+    EXPECT_FALSE(k.mirrored(f.data(), f.data(), f.size()));
+    EXPECT_TRUE(k.mirrored(f.data(), f.data(), 1));
+    EXPECT_TRUE(k.mirrored(f.data(), r.data(), 0));
+    const bytes pal = from("racecar");
+    EXPECT_TRUE(k.mirrored(pal.data(), pal.data(), pal.size()));
+
+    const bytes ws = from(" \t\n\v\f\r x");
+    EXPECT_EQ(k.space_run(ws.data(), ws.size()), 7u);
+    EXPECT_EQ(k.space_run(ws.data(), 3), 3u);
+    EXPECT_EQ(k.space_run(ws.data() + 7, 1), 0u);
+    const bytes misses = from("\x08\x0e\x1f\x21\xa0\x85");
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        EXPECT_EQ(k.space_run(misses.data() + i, 1), 0u) << i;
+    }
+    const unsigned char zero = 0;
+    EXPECT_EQ(k.space_run(&zero, 1), 0u);
+}
+
+TEST(KernelSets, PlainFirstAndDispatchAgrees) {
+    const std::vector<const kernel_set*> sets = all_sets();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_STREQ(sets.front()->name, "plain");
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        for (std::size_t j = i + 1; j < sets.size(); ++j) {
+            EXPECT_STRNE(sets[i]->name, sets[j]->name);
+        }
+    }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    EXPECT_GE(sets.size(), 3u);  // avx2 and avx512bw are built in on x86-64
+#endif
+    for (const kernel_set* k : sets) {
+        std::printf("[          ] %s %s\n", k->name, k->supported() ? "runs here" : "not run here");
+    }
+
+    // The public entry points give what plain gives.
+    std::mt19937 rng(7);
+    bytes b = random_letters(70001, rng);
+    letter_tally want{}, got{};
+    ASSERT_TRUE(plain().count_letters(b.data(), b.size(), want));
+    ASSERT_TRUE(count_letters(b.data(), b.size(), got));
+    EXPECT_EQ(got, want);
+    bytes r(b.rbegin(), b.rend());
+    EXPECT_TRUE(mirrored(b.data(), r.data(), b.size()));
+    r[5] ^= 1;
+    EXPECT_FALSE(mirrored(b.data(), r.data(), b.size()));
+    bytes ws(5000, ' ');
+    ws[4321] = 'x';
+    EXPECT_EQ(space_run(ws.data(), ws.size()), 4321u);
+    b[69999] = 'A';
+    EXPECT_FALSE(count_letters(b.data(), b.size(), got));
+}
+
+TEST(KernelsCount, RandomLettersMatchPlain) {
+    std::mt19937 rng(1);
+    const std::size_t big = 65536u * 3 + 4097 + 3;
+    const bytes buf = random_letters(big, rng);
+    for (const kernel_set* k : runnable_sets()) {
+        SCOPED_TRACE(k->name);
+        for (std::size_t n : lengths()) {
+            for (std::size_t off : {0u, 1u, 3u}) {
+                ASSERT_LE(off + n, buf.size());
+                letter_tally want{}, got{};
+                want[0] = got[0] = 11;
+                ASSERT_TRUE(plain().count_letters(buf.data() + off, n, want));
+                ASSERT_TRUE(k->count_letters(buf.data() + off, n, got)) << n << " at +" << off;
+                ASSERT_EQ(got, want) << n << " at +" << off;
+            }
+        }
+    }
+}
+
+// Runs of one letter are where narrow lane counters would wrap.
+TEST(KernelsCount, LongRunsOfOneLetter) {
+    const std::size_t run = 65536u * 4 + 100;
+    bytes buf(run + 1);
+    for (const kernel_set* k : runnable_sets()) {
+        SCOPED_TRACE(k->name);
+        for (int letter = 0; letter < 26; ++letter) {
+            std::fill(buf.begin(), buf.end(), static_cast<unsigned char>('a' + letter));
+            for (std::size_t n : {std::size_t{255}, std::size_t{256}, std::size_t{4111},
+                                  std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, run}) {
+                letter_tally t{};
+                ASSERT_TRUE(k->count_letters(buf.data() + 1, n, t));
+                letter_tally want{};
+                want[static_cast<std::size_t>(letter)] = static_cast<std::int64_t>(n);
+                ASSERT_EQ(t, want) << char('a' + letter) << " x" << n;
+            }
+        }
+    }
+    // Past the plain version's table stretch (2^24 bytes).
+    const std::size_t huge = (std::size_t{1} << 24) + 77;
+    bytes z(huge, 'z');
+    z[12345] = 'y';
+    for (const kernel_set* k : runnable_sets()) {
+        letter_tally t{};
+        ASSERT_TRUE(k->count_letters(z.data(), z.size(), t)) << k->name;
+        EXPECT_EQ(t[25], static_cast<std::int64_t>(huge - 1)) << k->name;
+        EXPECT_EQ(t[24], 1) << k->name;
+    }
+}
+
+TEST(KernelsCount, NonLetterAnywhereIsFound) {
+    std::mt19937 rng(2);
+    for (const kernel_set* k : runnable_sets()) {
+        SCOPED_TRACE(k->name);
+        // Every position of a stretch longer than one 16-vector fold at 64
+        // bytes, and a few lengths below that, with each near-letter byte.
+        for (std::size_t n : {std::size_t{1}, std::size_t{37}, std::size_t{257},
+                              std::size_t{600}, std::size_t{1100}}) {
+            bytes b = random_letters(n + 1, rng);
+            for (std::size_t i = 0; i < n; ++i) {
+                const unsigned char keep = b[1 + i];
+                for (unsigned char bad : near_letters) {
+                    b[1 + i] = bad;
+                    letter_tally t{};
+                    ASSERT_FALSE(k->count_letters(b.data() + 1, n, t))
+                        << "byte " << int(bad) << " at " << i << " of " << n;
+                }
+                b[1 + i] = keep;
+            }
+        }
+        // Every non-letter byte value at spread positions of a long block:
+        // across the 256-vector blocks, the fold remainder and the tail.
+        const std::size_t n = 65536 + 1;
+        bytes b = random_letters(n, rng);
+        std::vector<std::size_t> where;
+        for (std::size_t i = 0; i < n; i += 997) where.push_back(i);
+        for (std::size_t i = n - 130; i < n; ++i) where.push_back(i);
+        for (std::size_t i = 16384 - 70; i < 16384 + 70; ++i) where.push_back(i);
+        for (std::size_t at = 0; at < where.size(); ++at) {
+            const std::size_t i = where[at];
+            const unsigned char keep = b[i];
+            const int v = static_cast<int>(at * 37 % 256);
+            for (int c = v; c < v + 256; c += 29) {
+                const auto bad = static_cast<unsigned char>(c);
+                if (bad >= 'a' && bad <= 'z') continue;
+                b[i] = bad;
+                letter_tally t{};
+                ASSERT_FALSE(k->count_letters(b.data(), n, t)) << "byte " << int(bad) << " at " << i;
+            }
+            b[i] = keep;
+        }
+    }
+}
+
+TEST(KernelsMirrored, OneDifferenceAnywhere) {
+    std::mt19937 rng(3);
+    for (const kernel_set* k : runnable_sets()) {
+        SCOPED_TRACE(k->name);
+        for (std::size_t n : lengths()) {
+            // Front and back at different offsets from any alignment.
+            bytes f = random_letters(n + 1, rng);
+            bytes b(n + 3);
+            std::reverse_copy(f.begin() + 1, f.end(), b.begin() + 3);
+            const unsigned char* fp = f.data() + 1;
+            const unsigned char* bp = b.data() + 3;
+            ASSERT_TRUE(k->mirrored(fp, bp, n)) << n;
+            std::vector<std::size_t> where;
+            if (n <= 1100) {
+                for (std::size_t i = 0; i < n; ++i) where.push_back(i);
+            } else {
+                for (std::size_t i = 0; i < n; i += 331) where.push_back(i);
+                for (std::size_t i = n - 200; i < n; ++i) where.push_back(i);
+            }
+            for (std::size_t i : where) {
+                f[1 + i] ^= 0x20;  // same letter, other case
+                ASSERT_FALSE(k->mirrored(fp, bp, n)) << "front " << i << " of " << n;
+                f[1 + i] ^= 0x20;
+                b[3 + i] ^= 0x01;
+                ASSERT_FALSE(k->mirrored(fp, bp, n)) << "back " << i << " of " << n;
+                b[3 + i] ^= 0x01;
+            }
+            ASSERT_TRUE(k->mirrored(fp, bp, n)) << n;
+        }
+        // A palindrome held once, read from both ends of the same bytes.
+        bytes half = random_letters(40000, rng);
+        bytes pal = half;
+        pal.push_back('k');
+        pal.insert(pal.end(), half.rbegin(), half.rend());
+        EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
+        pal[40000] = 'j';
+        EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
+        pal[123] = pal[123] == 'a' ? 'b' : 'a';
+        EXPECT_FALSE(k->mirrored(pal.data(), pal.data(), pal.size()));
+    }
+}
+
+TEST(KernelsSpaceRun, StopsAtFirstNonSpace) {
+    const unsigned char spaces[] = {0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d};
+    const unsigned char misses[] = {0x08, 0x0e, 0x1f, 0x21, 0xa0, 0x85, 0x00,
+                                    0x89, 0x8d, 0x19, 0x2d, 0xff, 'a'};
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> pick(0, 5);
+    for (const kernel_set* k : runnable_sets()) {
+        SCOPED_TRACE(k->name);
+        // Each space byte alone, then a random mix of them.
+        for (int mix = 0; mix <= 6; ++mix) {
+            for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7},
+                                  std::size_t{8}, std::size_t{9}, std::size_t{33},
+                                  std::size_t{200}, std::size_t{300}}) {
+                bytes b(n + 2);
+                for (unsigned char& c : b) c = spaces[mix < 6 ? mix : pick(rng)];
+                const unsigned char* p = b.data() + 2;
+                ASSERT_EQ(k->space_run(p, n), n) << mix << " " << n;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const unsigned char keep = b[2 + i];
+                    for (unsigned char m : misses) {
+                        b[2 + i] = m;
+                        ASSERT_EQ(k->space_run(p, n), i) << "byte " << int(m) << " at " << i;
+                    }
+                    b[2 + i] = keep;
+                }
+            }
+        }
+        for (std::size_t n : lengths()) {
+            bytes b(n + 1);
+            for (unsigned char& c : b) c = spaces[pick(rng)];
+            ASSERT_EQ(k->space_run(b.data() + 1, n), n);
+            ASSERT_EQ(k->space_run(b.data() + 1, n), plain().space_run(b.data() + 1, n));
+            if (n > 0) {
+                b[n] = 0x0e;  // the last byte
+                ASSERT_EQ(k->space_run(b.data() + 1, n), n - 1) << n;
+            }
+        }
+    }
+}
+
+}  // namespace
