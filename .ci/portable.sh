@@ -103,7 +103,9 @@ tests=build/tests/checker_tests
 linux_tests='rules/verdict.*:long_answers.*:files.*:protocol/*'
 # Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
 # with the Linux builds, and the fixtures below feed Wine a pipe instead.
-wine_tests='rules/verdict.from_a_file/*:files.*:protocol/*-files.devices_as_the_answer'
+# A closed stdin can't be shown to a Windows program under Wine: the Unix
+# descriptor 0 is taken by the loader's own files and reads as a broken file.
+wine_tests='rules/verdict.from_a_file/*:files.*:protocol/*-files.devices_as_the_answer:protocol/kattis.judges/answer_missing'
 
 # Runs the selected tests against the programs in one directory, in shards.
 run_table() {
@@ -122,21 +124,25 @@ run_table() {
   return $status
 }
 
+failures=()
 echo "== verdict table through each Linux build"
 for c in "${configs[@]}"; do
   name=${c%%|*}
   [[ $name == mingw* ]] && continue
   printf '%-16s ' "$name"
-  run_table "$work/$name" "$linux_tests" 4 "$work/$name/tests" && echo " passed"
+  if run_table "$work/$name" "$linux_tests" 4 "$work/$name/tests"; then echo " passed"; else failures+=("$name"); fi
 done
 
 echo "== Windows builds under Wine"
 win="$work/mingw-c++17-O2"
-# The first run makes the prefix.
-"$wine" "$win/16_checker.exe" example/input.txt example/answer.txt
+# The first run makes the prefix, and says so at length.
+"$wine" "$win/16_checker.exe" example/input.txt example/answer.txt 2> "$work/wine-setup.log"
 printf '%-16s ' "wine"
-CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe \
-  run_table "$win" "$wine_tests" "$jobs" "$win/tests" && echo " passed"
+if CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests"; then
+  echo " passed"
+else
+  failures+=("wine")
+fi
 
 # Long answers that cross the 64 KiB read blocks, from a file, redirected
 # and piped into the validator that reads standard input, and behind a long
@@ -165,10 +171,11 @@ expect() {
   shift 2
   "$@" || got=$?
   if [ "$got" != "$want" ]; then
-    echo "wine: $what gave $got, expected $want" >&2
-    exit 1
+    echo "wine: $what: status $got, expected $want"
+    failures+=("wine: $what")
+  else
+    echo "wine: $what: $got"
   fi
-  echo "wine: $what: $got"
 }
 f=$fixtures
 for a in good crlf_good; do
@@ -183,7 +190,12 @@ if [ -e "$win/16_checker_kattis.exe" ]; then
   expect 43 "kattis, bad answer redirected" "${kattis[@]}" < "$f/bad"
   expect 42 "kattis, good answer piped" bash -c '"$@" < <(cat "$0")' "$f/crlf_good" "${kattis[@]}"
   expect 43 "kattis, bad answer piped" bash -c 'cat "$0" | "$@"' "$f/bad" "${kattis[@]}"
+  # Read in text mode, 0x1A would end the answer: a short one, not a wrong byte.
   expect 43 "kattis, 0x1A answer piped" bash -c 'cat "$0" | "$@"' "$f/ctrl_z" "${kattis[@]}"
+  if ! grep -q 'character 101 of the answer is .*not a letter' "$f/feedback/judgemessage.txt"; then
+    echo "wine: kattis, 0x1A answer piped: says $(cat "$f/feedback/judgemessage.txt")"
+    failures+=("wine: 0x1A read as the end")
+  fi
 fi
 
 if [ -d build/judges/kattis ]; then
@@ -211,7 +223,16 @@ fi
 
 echo "== the stdio build: whole test suite"
 cmake -S . -B build-stdio -DCHECKER_STDIO=ON -DBUILD_TESTING=ON > /dev/null
-cmake --build build-stdio -j "$jobs"
-ctest --test-dir build-stdio -j "$jobs" --output-on-failure | tail -n 3
+cmake --build build-stdio -j "$jobs" > "$work/stdio-build.log" 2>&1 || { cat "$work/stdio-build.log"; exit 1; }
+if ctest --test-dir build-stdio -j "$jobs" --output-on-failure > "$work/stdio.log" 2>&1; then
+  tail -n 3 "$work/stdio.log"
+else
+  cat "$work/stdio.log"
+  failures+=("stdio build tests")
+fi
 
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "portable: FAILED: ${failures[*]}"
+  exit 1
+fi
 echo "portable: all passed"

@@ -22,8 +22,10 @@ judgement failed(const char* what) {
 }  // namespace
 
 judgement judge(const char* in_path, const char* ans_path) {
-    const bool have_in = in.open(in_path);
+    // Standard input is taken first: were it closed, opening the test input
+    // would take its place.
     const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
+    const bool have_in = in.open(in_path);
     if (!have_in) return failed("the test input can't be opened");
     if (!have_ans) return failed("the answer can't be opened");
 

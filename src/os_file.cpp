@@ -46,10 +46,14 @@ bool os_file::open(const char* path) {
     // Reads are whole blocks into the caller's buffer: a stdio buffer would
     // only copy them once more.
     std::setvbuf(front_, nullptr, _IONBF, 0);
-    path_ = path;
     // Reading at an offset takes a second handle on the same path, which
-    // only a regular file gives without stealing bytes from the first.
-    positional_ = is_regular(front_);
+    // only a regular file gives without stealing bytes from the first. It is
+    // opened now: the caller's path need not outlive this call.
+    if (is_regular(front_)) {
+        back_ = std::fopen(path, "rb");
+        if (back_ != nullptr) std::setvbuf(back_, nullptr, _IONBF, 0);
+    }
+    positional_ = back_ != nullptr;
     return true;
 }
 
@@ -57,6 +61,9 @@ bool os_file::open_stdin() {
     close();
 #if defined(_WIN32)
     if (_setmode(_fileno(stdin), _O_BINARY) == -1) return false;
+#else
+    struct stat st {};
+    if (fstat(fileno(stdin), &st) != 0) return false;  // closed
 #endif
     front_ = stdin;
     std::setvbuf(front_, nullptr, _IONBF, 0);
@@ -71,18 +78,14 @@ void os_file::close() {
     if (back_ != nullptr) std::fclose(back_);
     if (front_ != nullptr && !is_stdin_) std::fclose(front_);
     front_ = back_ = nullptr;
+    path_ = nullptr;  // no path is kept: both handles are opened at once
     is_stdin_ = positional_ = false;
 }
 
 std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) { return read_from(front_, out, n); }
 
 std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
-    if (back_ == nullptr) {
-        back_ = std::fopen(path_, "rb");
-        if (back_ == nullptr) return -1;
-        std::setvbuf(back_, nullptr, _IONBF, 0);
-    }
-    if (!seek_to(back_, off)) return -1;
+    if (back_ == nullptr || !seek_to(back_, off)) return -1;
     return read_from(back_, out, n);
 }
 

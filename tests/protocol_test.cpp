@@ -233,7 +233,7 @@ reply run_hustoj(const judging& c) {
         EXPECT_EQ(r.status, 1);
         return {outcome::failed, line.substr(prefix.size())};
     }
-    return {by_status(r.status, 0, 1, -2), line};
+    return {by_status(r.status, 0, 1, 1), line};  // 1 with no prefix is a wrong answer
 }
 
 // spj in out ans FULL_SCORE score_file message_file: exit 0 with both files
@@ -333,13 +333,22 @@ std::vector<check> checks(const std::vector<call>& calls, std::vector<check> own
     return all;
 }
 
+// The paths of a sound test input (a 2, b 1) and of a right answer to it,
+// in dir, followed by more.
+strings sound_pair(const temp_dir& dir, const strings& more = {}) {
+    strings args{dir.write("input", ab_2_1), dir.write("output", "aba")};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+const strings just_the_pair{"input", "output"};
+
 const check testlib_own[] = {
     {"short_command_line_fails", [] {
          const temp_dir dir;
-         const program_result r = run_program("16_checker_testlib", {dir.write("input", ab_2_1), dir.write("output", "aba")});
+         const program_result r = run_program("16_checker_testlib", sound_pair(dir));
          EXPECT_EQ(r.status, 3);
          EXPECT_EQ(one_line(r.err, "stderr").substr(0, 11), "FAIL usage:");
-         EXPECT_EQ(names_in(dir.path()), (strings{"input", "output"}));
+         EXPECT_EQ(names_in(dir.path()), just_the_pair);
      }},
     {"appes_escapes_xml", [] {
          const temp_dir dir;
@@ -355,35 +364,38 @@ const check testlib_own[] = {
      }},
     {"unwritable_result_file_fails", [] {
          const temp_dir dir;
-         const program_result r = run_program("16_checker_testlib", {dir.write("input", ab_2_1), dir.write("output", "aba"),
-                                                                     dir.path() + "/answer", dir.path() + "/no/result"});
+         const strings args = sound_pair(dir, {dir.path() + "/answer", dir.path() + "/no/result"});
+         const program_result r = run_program("16_checker_testlib", args);
          EXPECT_EQ(r.status, 3);
          EXPECT_EQ(one_line(r.err, "stderr").substr(0, 5), "FAIL ");
      }},
 };
 
+// validator in ans [feedback_dir], the output "aba" on stdin.
+program_result run_kattis_on_aba(const temp_dir& dir, const strings& more) {
+    run_setup setup;
+    setup.stdin_path = dir.write("output", "aba");
+    strings args{dir.write("input", ab_2_1), dir.path() + "/answer"};
+    args.insert(args.end(), more.begin(), more.end());
+    return run_program("16_checker_kattis", args, setup);
+}
+
 const check kattis_own[] = {
     {"missing_feedback_dir_fails", [] {
          const temp_dir dir;
-         run_setup setup;
-         setup.stdin_path = dir.write("output", "aba");
-         const program_result r = run_program("16_checker_kattis", {dir.write("input", ab_2_1), dir.path() + "/answer",
-                                                                    dir.path() + "/feedback"}, setup);
-         EXPECT_EQ(r.status, 1);
-         EXPECT_EQ(names_in(dir.path()), (strings{"input", "output"}));
+         EXPECT_EQ(run_kattis_on_aba(dir, {dir.path() + "/feedback"}).status, 1);
+         EXPECT_EQ(names_in(dir.path()), just_the_pair);
      }},
     {"short_command_line_fails", [] {
          const temp_dir dir;
-         run_setup setup;
-         setup.stdin_path = dir.write("output", "aba");
-         EXPECT_EQ(run_program("16_checker_kattis", {dir.write("input", ab_2_1), dir.path() + "/answer"}, setup).status, 1);
+         EXPECT_EQ(run_kattis_on_aba(dir, {}).status, 1);
      }},
 };
 
 const check cms_own[] = {
     {"short_command_line_fails", [] {
          const temp_dir dir;
-         const program_result r = run_program("16_checker_cms", {dir.write("input", ab_2_1), dir.write("output", "aba")});
+         const program_result r = run_program("16_checker_cms", sound_pair(dir));
          EXPECT_EQ(r.status, 1);
          EXPECT_EQ(r.out, "");
      }},
@@ -392,16 +404,17 @@ const check cms_own[] = {
 const check hustoj_own[] = {
     {"short_command_line_is_a_judge_error", [] {
          const temp_dir dir;
-         const program_result r = run_program("16_checker_hustoj", {dir.write("input", ab_2_1), dir.write("output", "aba")});
+         const program_result r = run_program("16_checker_hustoj", sound_pair(dir));
          EXPECT_EQ(r.status, 1);
          EXPECT_EQ(one_line(r.err, "stderr").substr(0, 13), "judge error: ");
      }},
 };
 
-// spj in out ans FULL_SCORE score message, FULL_SCORE given as each of these.
+// spj in out ans FULL_SCORE score message, for the test a 2, b 1.
 program_result run_lemon_scored(const temp_dir& dir, const std::string& answer, const std::string& full) {
-    return run_program("16_checker_lemon", {dir.write("input", ab_2_1), dir.write("output", answer),
-                                            dir.path() + "/answer", full, dir.path() + "/score", dir.path() + "/message"});
+    const strings args{dir.write("input", ab_2_1), dir.write("output", answer), dir.path() + "/answer",
+                       full, dir.path() + "/score", dir.path() + "/message"};
+    return run_program("16_checker_lemon", args);
 }
 
 const check lemon_own[] = {
@@ -416,15 +429,15 @@ const check lemon_own[] = {
          for (const char* full : {"ten", "-5", "10x", "", "99999999999"}) {
              const temp_dir dir;
              EXPECT_EQ(run_lemon_scored(dir, "aba", full).status, 1) << full;
-             EXPECT_EQ(names_in(dir.path()), (strings{"input", "output"})) << full;
+             EXPECT_EQ(names_in(dir.path()), just_the_pair) << full;
          }
      }},
     {"short_command_line_fails", [] {
          const temp_dir dir;
-         const program_result r = run_program("16_checker_lemon", {dir.write("input", ab_2_1), dir.write("output", "aba"),
-                                                                   dir.path() + "/answer", "10", dir.path() + "/score"});
+         const program_result r =
+             run_program("16_checker_lemon", sound_pair(dir, {dir.path() + "/answer", "10", dir.path() + "/score"}));
          EXPECT_EQ(r.status, 1);
-         EXPECT_EQ(names_in(dir.path()), (strings{"input", "output"}));
+         EXPECT_EQ(names_in(dir.path()), just_the_pair);
      }},
 };
 

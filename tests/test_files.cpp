@@ -61,7 +61,8 @@ std::vector<std::string> wrapper_words() {
 
 // Runs the program with stdout and stderr in two files, or both in the
 // first when merged, and gives the exit status and what they hold.
-program_result spawn(const std::string& name, const std::vector<std::string>& args, const run_setup& setup, bool merged) {
+program_result spawn(const std::string& name, const std::vector<std::string>& args, const run_setup& setup,
+                     bool merged) {
     const temp_dir out_dir;
     const std::string out_path = out_dir.path() + "/stdout";
     const std::string err_path = out_dir.path() + "/stderr";
@@ -113,7 +114,8 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, read_file(out_path), merged ? std::string() : read_file(err_path)};
+    const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return {status, read_file(out_path), merged ? std::string() : read_file(err_path)};
 }
 
 }  // namespace
@@ -137,7 +139,9 @@ program_result run_program(const std::string& name, const std::vector<std::strin
 
 std::vector<std::string> names_in(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -40,7 +40,9 @@ std::string with_changed(std::string s, std::size_t at) {
 }
 
 const std::vector<verdict_case>& verdict_cases() {
-    static const std::int64_t a_count = std::count(long_palindrome.begin(), long_palindrome.end(), 'a');
+    static const auto a_count = std::count(long_palindrome.begin(), long_palindrome.end(), 'a');
+    static const std::string a_one_short =
+        "letter a is used " + std::to_string(a_count - 1) + " times, but " + std::to_string(a_count) + " are counted";
     static const std::vector<verdict_case> cases = {
     // The palindrome rule.
     {"palindrome", ab_2_1, "aba\n", 0, {"a palindrome of 3 letters, exactly the counted ones"}, whole},
@@ -78,7 +80,7 @@ const std::vector<verdict_case>& verdict_cases() {
     {"smallest_count_does_not_wrap", "-2147483648", "x", 1, {"the test input holds 1 count, not 26"}, whole, broken},
     {"long_palindrome", counts_of(long_palindrome), long_palindrome, 0, {"a palindrome of 200001 letters"}, part},
     {"long_palindrome_middle_changed", counts_of(long_palindrome), with_changed(long_palindrome, 100000), 1,
-     {"letter a is used " + std::to_string(a_count - 1) + " times, but " + std::to_string(a_count) + " are counted"}, whole},
+     {a_one_short}, whole},
     {"long_palindrome_one_end_changed", counts_of(long_palindrome), with_changed(long_palindrome, 200000), 1,
      {"not a palindrome: character 1 is \"a\" but character 200001 is \"z\""}, whole},
     {"file_pages_short_of_total", counts({{'a', 100000}}), std::string(70000, 'a'), 1,
