@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# Portability CI, run from the repository root once build/ is configured
+# Portability CI, run from the repository root once build/ (or the tree that
+# CHECKER_BUILD_DIR names) is configured
 # with -DBUILD_TESTING=ON:
 #  1. writes the single-file sources and the judge folders;
 #  2. compiles every single file with g++ and clang (C++17 and C++20, -O2
-#     and -O0) and with MinGW-w64, warnings as errors;
+#     and -O0; and gnu++23, as Kattis builds) and with MinGW-w64, warnings
+#     as errors;
 #  3. runs the verdict table through every resulting program by its own
-#     protocol, the Windows builds under Wine;
-#  4. builds the kattis validator folder with its build script and judges
-#     a sample through its run script;
+#     protocol, the Windows builds under Wine, and long, piped, CR LF and
+#     0x1A answers through the Windows builds;
+#  4. builds the kattis validator folders with their build scripts and
+#     judges a sample through their run scripts, and runs the executables
+#     the CMS and ejudge folders hold;
 #  5. builds with -DCHECKER_STDIO=ON (the Windows file code on Linux) and
 #     runs the whole test suite against that build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-if ! grep -qs '^BUILD_TESTING:BOOL=ON' build/CMakeCache.txt; then
-  echo "portable.sh: configure build/ first: cmake -S . -B build -DBUILD_TESTING=ON" >&2
+# The configured build tree to use; build/ unless CHECKER_BUILD_DIR names another.
+build=${CHECKER_BUILD_DIR:-build}
+if ! grep -qs '^BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "portable.sh: configure $build/ first: cmake -S . -B $build -DBUILD_TESTING=ON" >&2
   exit 1
 fi
 for p in g++ clang g++-mingw-w64-x86-64-posix wine64; do
@@ -36,8 +42,8 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== single-file sources and judge folders"
-cmake --build build -j "$jobs" --target single_files judge_folders checker_tests
-read -r -a programs < build/single/programs.txt
+cmake --build "$build" -j "$jobs" --target single_files judge_folders checker_tests
+read -r -a programs < "$build/single/programs.txt"
 echo "programs: ${programs[*]}"
 
 echo "== compile matrix (-Wall -Wextra -Wpedantic -Werror)"
@@ -46,6 +52,7 @@ configs=(
   "gcc-c++17-O0|g++ -std=c++17 -O0 -static|"
   "gcc-c++20-O2|g++ -std=c++20 -O2 -static|"
   "gcc-c++20-O0|g++ -std=c++20 -O0 -static|"
+  "gcc-gnu++23-O2|g++ -std=gnu++23 -O2 -static|"
   "clang-c++17-O2|clang++ -std=c++17 -O2 -static|"
   "clang-c++17-O0|clang++ -std=c++17 -O0 -static|"
   "clang-c++20-O2|clang++ -std=c++20 -O2 -static|"
@@ -57,13 +64,14 @@ compile_one() {
   IFS='|' read -r name cmd suffix program <<< "$1"
   mkdir -p "$work/$name"
   # shellcheck disable=SC2086  # cmd is a command line
-  if $cmd -Wall -Wextra -Wpedantic -Werror -o "$work/$name/$program$suffix" "build/single/$program.cpp" \
+  if $cmd -Wall -Wextra -Wpedantic -Werror -o "$work/$name/$program$suffix" "$build/single/$program.cpp" \
       > "$work/$name/$program.log" 2>&1; then
     touch "$work/$name/$program.ok"
   fi
 }
 export -f compile_one
-export work
+export work build
+# shellcheck disable=SC2016  # $1 is the inner shell's
 for c in "${configs[@]}"; do
   for p in "${programs[@]}"; do printf '%s|%s\n' "$c" "$p"; done
 done | xargs -P "$jobs" -d '\n' -n 1 bash -c 'compile_one "$1"' _
@@ -91,7 +99,7 @@ if [ "$failed" = 1 ]; then
 fi
 # SYZOJ builds with -mx32; checked where this machine has the x32 libraries.
 if echo 'int main() {}' | g++ -mx32 -x c++ -o /dev/null - 2>/dev/null; then
-  g++ -mx32 -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -fsyntax-only build/single/16_checker_syzoj.cpp
+  g++ -mx32 -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -fsyntax-only "$build/single/16_checker_syzoj.cpp"
   echo "g++ -mx32: ok"
 else
   echo "g++ -mx32: skipped, no x32 libraries here (Debian g++-multilib)"
@@ -99,7 +107,7 @@ fi
 
 # The tests that run a program and look only at what it does. The rest call
 # the core in-process or run the build's own launcher.
-tests=build/tests/checker_tests
+tests="$build/tests/checker_tests"
 linux_tests='rules/verdict.*:long_answers.*:files.*:protocol/*'
 # Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
 # with the Linux builds, and the fixtures below feed Wine a pipe instead.
@@ -149,23 +157,33 @@ fi
 # run of CR LF, which a text-mode read would shorten.
 fixtures="$work/fixtures"
 mkdir -p "$fixtures/feedback"
-python3 - "$fixtures" <<'EOF'
-import sys
-d = sys.argv[1]
-n = 200001
-s = ["a"] * n
-for i in range(n // 2):
-    s[i] = s[n - 1 - i] = chr(ord("a") + (i * 7 + i // 3) % 26)
-counts = [s.count(chr(ord("a") + k)) for k in range(26)]
-with open(d + "/input", "w") as f:
-    f.write(" ".join(map(str, counts)) + "\n")
-good = "".join(s)
-bad = good[:150000] + ("y" if good[150000] == "z" else "z") + good[150001:]
-for name, text in (("good", good), ("bad", bad), ("crlf_good", "\r\n" * 40000 + good),
-                   ("crlf_bad", "\r\n" * 40000 + bad), ("ctrl_z", good[:100] + "\x1a" + good[101:])):
-    with open(d + "/" + name, "wb") as f:
-        f.write(text.encode())
-EOF
+awk -v d="$fixtures" '
+function emit(name, crlf, change, ctrl_z,    i, out, c) {
+  out = d "/" name
+  printf "" > out
+  for (i = 0; i < crlf; i++) printf "\r\n" > out
+  for (i = 0; i < n; i++) {
+    c = s[i]
+    if (i == change) c = c == "z" ? "y" : "z"
+    if (i == ctrl_z) c = sprintf("%c", 26)
+    printf "%s", c > out
+  }
+  close(out)
+}
+BEGIN {
+  n = 200001
+  letters = "abcdefghijklmnopqrstuvwxyz"
+  for (i = 0; i < n; i++) s[i] = "a"
+  for (i = 0; i < (n - 1) / 2; i++) s[i] = s[n - 1 - i] = substr(letters, (i * 7 + int(i / 3)) % 26 + 1, 1)
+  for (i = 0; i < n; i++) tally[s[i]]++
+  for (k = 1; k <= 26; k++) printf "%d%s", tally[substr(letters, k, 1)], k < 26 ? " " : "\n" > (d "/input")
+  close(d "/input")
+  emit("good", 0, -1, -1)
+  emit("bad", 0, 150000, -1)
+  emit("crlf_good", 40000, -1, -1)
+  emit("crlf_bad", 40000, 150000, -1)
+  emit("ctrl_z", 0, -1, 100)
+}'
 expect() {
   local want=$1 what=$2 got=0
   shift 2
@@ -176,6 +194,14 @@ expect() {
   else
     echo "wine: $what: $got"
   fi
+}
+# Runs a command with the file's bytes on a pipe as its standard input.
+piped() {
+  local file=$1
+  shift
+  # A pipe, not a redirected file: the validator must not be able to seek.
+  # shellcheck disable=SC2002
+  cat "$file" | "$@"
 }
 f=$fixtures
 for a in good crlf_good; do
@@ -188,22 +214,22 @@ if [ -e "$win/16_checker_kattis.exe" ]; then
   kattis=("$wine" "$win/16_checker_kattis.exe" "$f/input" "$f/input" "$f/feedback")
   expect 42 "kattis, good answer redirected" "${kattis[@]}" < "$f/good"
   expect 43 "kattis, bad answer redirected" "${kattis[@]}" < "$f/bad"
-  expect 42 "kattis, good answer piped" bash -c '"$@" < <(cat "$0")' "$f/crlf_good" "${kattis[@]}"
-  expect 43 "kattis, bad answer piped" bash -c 'cat "$0" | "$@"' "$f/bad" "${kattis[@]}"
+  expect 42 "kattis, good answer piped" piped "$f/crlf_good" "${kattis[@]}"
+  expect 43 "kattis, bad answer piped" piped "$f/bad" "${kattis[@]}"
   # Read in text mode, 0x1A would end the answer: a short one, not a wrong byte.
-  expect 43 "kattis, 0x1A answer piped" bash -c 'cat "$0" | "$@"' "$f/ctrl_z" "${kattis[@]}"
+  expect 43 "kattis, 0x1A answer piped" piped "$f/ctrl_z" "${kattis[@]}"
   if ! grep -q 'character 101 of the answer is .*not a letter' "$f/feedback/judgemessage.txt"; then
     echo "wine: kattis, 0x1A answer piped: says $(cat "$f/feedback/judgemessage.txt")"
     failures+=("wine: 0x1A read as the end")
   fi
 fi
 
-if [ -d build/judges/kattis ]; then
+if [ -d "$build"/judges/kattis ]; then
   echo "== kattis validator folders: build, then run"
   for v in output_validators/palindrome output_validator; do
     dir="$work/kattis/$v"
     mkdir -p "$dir" "$work/kattis/feedback"
-    cp -p build/judges/kattis/$v/* "$dir"/
+    cp -p "$build"/judges/kattis/$v/* "$dir"/
     if [ -n "$(find "$dir" -mindepth 1 -type d)" ]; then
       echo "$v: has subfolders, which DOMjudge flattens" >&2
       exit 1
@@ -221,13 +247,23 @@ if [ -d build/judges/kattis ]; then
   done
 fi
 
+if [ -d "$build"/judges/cms ] && [ -d "$build"/judges/ejudge ]; then
+  echo "== the judge folders' executables"
+  score=$("$build"/judges/cms/check/checker example/input.txt example/input.txt example/answer.txt 2> /dev/null)
+  [ "$score" = "1.0" ] || { echo "cms/check/checker on the example: score '$score', expected 1.0" >&2; exit 1; }
+  status=0
+  "$build"/judges/ejudge/check example/input.txt example/answer.txt || status=$?
+  [ "$status" = 0 ] || { echo "ejudge/check on the example: status $status, expected 0" >&2; exit 1; }
+  echo "cms/check/checker: 1.0 on the example, ejudge/check: 0"
+fi
+
 echo "== the stdio build: whole test suite"
 cmake -S . -B build-stdio -DCHECKER_STDIO=ON -DBUILD_TESTING=ON > /dev/null
 cmake --build build-stdio -j "$jobs" > "$work/stdio-build.log" 2>&1 || { cat "$work/stdio-build.log"; exit 1; }
-if ctest --test-dir build-stdio -j "$jobs" --output-on-failure > "$work/stdio.log" 2>&1; then
+if ctest --test-dir build-stdio -j "$jobs" > "$work/stdio.log" 2>&1; then
   tail -n 3 "$work/stdio.log"
 else
-  cat "$work/stdio.log"
+  ctest --test-dir build-stdio --rerun-failed --output-on-failure 2>&1 | tail -n 40 || true
   failures+=("stdio build tests")
 fi
 

@@ -10,9 +10,10 @@
 # are dropped; system includes stay where they are.
 #
 # All of those .cpp files become one translation unit, so names from their
-# anonymous namespaces (and file-level static names and macros) meet. Two
-# files declaring the same such name stop the generation with the names
-# listed: a clash is fixed in src/, never papered over here.
+# anonymous namespaces (and file-level static names and macros) meet each
+# other and every header's names. A name declared twice stops the
+# generation with the names listed: a clash is fixed in src/, never papered
+# over here. -DLIST_NAMES=ON prints the names found in each file.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -230,7 +231,8 @@ foreach(line IN LISTS about)
 endforeach()
 string(APPEND out
   "//\n"
-  "// Needs C++17 or later. Compile:\n"
+  "// Written for C++17. Kept warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at C++17,\n"
+  "// C++20 and gnu++23, and with MinGW-w64 at C++17. Compile:\n"
   "//   Linux:   g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp\n"
   "//   Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
   "//   (clang++ works alike; -static only makes it start faster, leave it out where static libraries are missing)\n"

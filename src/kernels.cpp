@@ -12,7 +12,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // Plain versions: standard C++ only, for any compiler and any CPU.
 
-bool is_space(unsigned char c) {
+bool is_c_space(unsigned char c) {
     return c == 0x20 || static_cast<unsigned char>(c - 0x09) < 5;
 }
 
@@ -88,7 +88,7 @@ bool mirrored_plain(const unsigned char* f, const unsigned char* b, std::size_t 
 
 std::size_t space_run_plain(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
-    while (i < n && is_space(p[i])) ++i;
+    while (i < n && is_c_space(p[i])) ++i;
     return i;
 }
 
@@ -311,7 +311,7 @@ AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     // Most runs are empty or a line break: the first bytes go one by one.
     for (; i < n && i < 8; ++i) {
-        if (!is_space(p[i])) return i;
+        if (!is_c_space(p[i])) return i;
     }
     for (; i + 32 <= n; i += 32) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
@@ -504,7 +504,7 @@ AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {
     const __m512i table = _mm512_load_si512(z_space);
     std::size_t i = 0;
     for (; i < n && i < 8; ++i) {
-        if (!is_space(p[i])) return i;
+        if (!is_c_space(p[i])) return i;
     }
     for (; i + 64 <= n; i += 64) {
         const __m512i c = _mm512_loadu_si512(p + i);

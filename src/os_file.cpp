@@ -78,7 +78,6 @@ void os_file::close() {
     if (back_ != nullptr) std::fclose(back_);
     if (front_ != nullptr && !is_stdin_) std::fclose(front_);
     front_ = back_ = nullptr;
-    path_ = nullptr;  // no path is kept: both handles are opened at once
     is_stdin_ = positional_ = false;
 }
 

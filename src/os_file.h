@@ -40,7 +40,6 @@ private:
 #if defined(_WIN32) || defined(CHECKER_STDIO)
     std::FILE* front_ = nullptr;
     std::FILE* back_ = nullptr;  // second handle on the same path, for read_at
-    const char* path_ = nullptr;
     bool is_stdin_ = false;
 #else
     int fd_ = -1;

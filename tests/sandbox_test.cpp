@@ -248,7 +248,9 @@ TEST_F(sandboxed_long, ten_million_letters_from_a_pipe) {
 // back on brk. Never a signal.
 TEST_F(sandboxed_long, failing_calls) {
     REQUIRE_SANDBOX();
+#ifndef CHECKER_STDIO  // the stdio build reads the far end with read, not pread64
     EXPECT_TRUE(exits_with(sandboxed({false, 0, 0, {"pread64:EIO"}}, {input_, answer_}), 1));
+#endif
     EXPECT_TRUE(exits_with(sandboxed({false, 0, 0, {"read:EIO"}}, {input_, answer_}), 1));
     for (const char* err : {"mmap:EPERM", "mmap:ENOMEM"}) {
         EXPECT_TRUE(exits_with(sandboxed({true, 0, 0, {err, "mremap:ENOMEM"}}, {input_, "/dev/stdin"}, text_.get()), 0))
