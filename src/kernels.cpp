@@ -4,6 +4,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define CHECKER_X86 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -322,10 +323,41 @@ AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
     return i + space_run_plain(p + i, n - i);
 }
 
-bool avx2_supported() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+// What the CPU and the operating system support, asked with cpuid and
+// xgetbv. Not __builtin_cpu_supports: its detection runs at every process
+// start, and in a virtual machine that costs as much as a small test.
+struct cpu_features {
+    bool avx2 = false;
+    bool avx512bw = false;
+};
+
+cpu_features read_cpu() {
+    cpu_features f;
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return f;
+    constexpr unsigned popcnt = 1u << 23;
+    constexpr unsigned osxsave = 1u << 27;
+    constexpr unsigned avx = 1u << 28;
+    if ((c & popcnt) == 0 || (c & osxsave) == 0 || (c & avx) == 0) return f;
+    unsigned saved = 0;  // which register states the system saves: xgetbv(0), low word
+    unsigned high = 0;
+    __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+    static_cast<void>(high);
+    constexpr unsigned ymm = 0x6;   // SSE and AVX state
+    constexpr unsigned zmm = 0xe6;  // and the opmask and upper ZMM state
+    if ((saved & ymm) != ymm || __get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return f;
+    constexpr unsigned avx2 = 1u << 5;
+    constexpr unsigned avx512f = 1u << 16;
+    constexpr unsigned avx512bw = 1u << 30;
+    f.avx2 = (b & avx2) != 0;
+    f.avx512bw = (saved & zmm) == zmm && (b & avx512f) != 0 && (b & avx512bw) != 0;
+    return f;
 }
+
+bool avx2_supported() { return read_cpu().avx2; }
 
 #undef AVX2
 
@@ -514,11 +546,7 @@ AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {
     return i + space_run_plain(p + i, n - i);
 }
 
-bool avx512_supported() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("popcnt");
-}
+bool avx512_supported() { return read_cpu().avx512bw; }
 
 #undef AVX512
 #undef REV16
@@ -551,15 +579,21 @@ const kernel_set& best() {
 
 }  // namespace
 
+// Short stretches, the whole of a small test, take the plain loops: the
+// CPU is asked what it supports only when a long one comes.
+constexpr std::size_t short_stretch = 256;
+
 bool count_letters(const unsigned char* p, std::size_t n, letter_tally& tally) {
-    return best().count_letters(p, n, tally);
+    return n < short_stretch ? count_short(p, n, tally) : best().count_letters(p, n, tally);
 }
 
 bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t n) {
-    return best().mirrored(f, b, n);
+    return n < short_stretch ? mirrored_plain(f, b, n) : best().mirrored(f, b, n);
 }
 
-std::size_t space_run(const unsigned char* p, std::size_t n) { return best().space_run(p, n); }
+std::size_t space_run(const unsigned char* p, std::size_t n) {
+    return n < short_stretch ? space_run_plain(p, n) : best().space_run(p, n);
+}
 
 const kernel_set* kernel_sets(std::size_t& n) {
     n = set_count;
