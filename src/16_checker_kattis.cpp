@@ -17,12 +17,7 @@ namespace kattis_entry {
 bool write_message(const char* dir, const char* text) {
     std::string path = dir;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    path += "judgemessage.txt";
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "%s\n", text);
-    const bool written = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && written;
+    return write_line((path + "judgemessage.txt").c_str(), text);
 }
 
 }  // namespace kattis_entry

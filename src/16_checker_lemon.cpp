@@ -22,14 +22,6 @@ long full_score(const char* s) {
 }
 
 // Writes text and a newline to a new file at path.
-bool write_line(const char* path, const char* text) {
-    std::FILE* f = std::fopen(path, "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "%s\n", text);
-    const bool written = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && written;
-}
-
 }  // namespace lemon_entry
 
 int main(int argc, char** argv) {

@@ -41,15 +41,12 @@ void put_xml(const char* s, std::FILE* f) {
 }
 
 bool write_result(const char* path, bool appes, const kind& k, const char* text) {
+    if (!appes) return write_line(path, text);
     std::FILE* f = std::fopen(path, "w");
     if (f == nullptr) return false;
-    if (appes) {
-        std::fprintf(f, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"%s\">", k.xml);
-        put_xml(text, f);
-        std::fputs("</result>\n", f);
-    } else {
-        std::fprintf(f, "%s\n", text);
-    }
+    std::fprintf(f, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"%s\">", k.xml);
+    put_xml(text, f);
+    std::fputs("</result>\n", f);
     const bool written = std::ferror(f) == 0;
     return std::fclose(f) == 0 && written;
 }

@@ -1,5 +1,6 @@
 #include "judgement.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "answer_check.h"
@@ -43,4 +44,12 @@ judgement judge(const char* in_path, const char* ans_path) {
     in.close();
     ans.close();
     return j;
+}
+
+bool write_line(const char* path, const char* text) {
+    std::FILE* f = std::fopen(path, "w");
+    if (f == nullptr) return false;
+    std::fprintf(f, "%s\n", text);
+    const bool written = std::ferror(f) == 0;
+    return std::fclose(f) == 0 && written;
 }

@@ -21,3 +21,7 @@ struct judgement {
 // nullptr, against the test input at in_path. Call it once per process: the
 // files it reads through live in static storage.
 judgement judge(const char* in_path, const char* ans_path);
+
+// Writes text and a newline to the file at path, for the protocols that
+// take their message or score in a file. False when it can't be written.
+bool write_line(const char* path, const char* text);
