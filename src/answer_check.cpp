@@ -1,11 +1,10 @@
 #include "answer_check.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "kernels.h"
+#include "packed_letters.h"
 
 namespace {
 
@@ -151,41 +150,13 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
     return true;
 }
 
-struct free_deleter {
-    void operator()(unsigned char* p) const { std::free(p); }
-};
-
-// Memory for the front half of a piped answer, grown as bytes arrive.
-class held_half {
-public:
-    explicit held_half(std::int64_t half) : limit_(static_cast<std::size_t>(half)) {}
-    // Room for k more bytes at the end; nullptr when memory runs out.
-    unsigned char* grow(std::size_t k) {
-        if (size_ + k > capacity_) {
-            const std::size_t want = std::min(limit_, std::max({2 * capacity_, size_ + k, block}));
-            auto* p = static_cast<unsigned char*>(std::realloc(mem_.get(), want));
-            if (p == nullptr) return nullptr;
-            static_cast<void>(mem_.release());  // realloc has moved or kept the old block
-            mem_.reset(p);
-            capacity_ = want;
-        }
-        unsigned char* at = mem_.get() + size_;
-        size_ += k;
-        return at;
-    }
-    const unsigned char* data() const { return mem_.get(); }
-
-private:
-    std::unique_ptr<unsigned char, free_deleter> mem_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    std::size_t limit_;
-};
+// The held front half's letters at the positions a back block pairs with.
+unsigned char mirror_block[block];
 
 // Reads positions [at, n) of a stream into the search, and each block's
 // pairs against the held front half when there is one. Reading stops at
 // the token's end.
-bool search_stream(input_file& ans, std::int64_t at, std::int64_t n, const unsigned char* held, fault_search& f) {
+bool search_stream(input_file& ans, std::int64_t at, std::int64_t n, const packed_letters* held, fault_search& f) {
     while (at < n) {
         const unsigned char* p = nullptr;
         const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, n - at)));
@@ -196,7 +167,10 @@ bool search_stream(input_file& ans, std::int64_t at, std::int64_t n, const unsig
         }
         if (!f.look(p, k, at)) break;
         const std::int64_t mirror = n - at - static_cast<std::int64_t>(k);
-        if (held != nullptr) f.look_pairs(held + mirror, p, k, mirror);
+        if (held != nullptr) {
+            held->get(static_cast<std::size_t>(mirror), k, mirror_block);
+            f.look_pairs(mirror_block, p, k, mirror);
+        }
         at += static_cast<std::int64_t>(k);
     }
     return true;
@@ -209,7 +183,7 @@ bool search_stream(input_file& ans, std::int64_t at, std::int64_t n, const unsig
 bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
     const std::int64_t half = n / 2;
     const std::int64_t back = n - half;  // position of the first byte of the back half
-    held_half held(half);
+    packed_letters held(static_cast<std::size_t>(half));
     letter_tally front{};
     letter_tally middle{};
     for (std::int64_t at = 0; at < back;) {
@@ -233,13 +207,9 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
             else v.why = reason::unreadable;
             return false;
         }
-        if (at < half) {
-            unsigned char* to = held.grow(k);
-            if (to == nullptr) {
-                v.why = reason::unreadable;
-                return false;
-            }
-            std::memcpy(to, p, k);
+        if (at < half && !held.add(p, k)) {
+            v.why = reason::unreadable;  // no memory to hold it
+            return false;
         }
         at += static_cast<std::int64_t>(k);
     }
@@ -250,7 +220,8 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
             v.why = reason::unreadable;
             return false;
         }
-        const unsigned char* f = held.data() + (n - at - static_cast<std::int64_t>(k));
+        const unsigned char* f = mirror_block;
+        held.get(static_cast<std::size_t>(n - at - static_cast<std::int64_t>(k)), k, mirror_block);
         if (k == 0 || !mirrored(f, p, k)) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
@@ -259,7 +230,7 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
             bool searched = true;
             if (k > 0 && search.look(p, k, at)) {
                 search.look_pairs(f, p, k, n - at - static_cast<std::int64_t>(k));
-                searched = search_stream(ans, at + static_cast<std::int64_t>(k), n, held.data(), search);
+                searched = search_stream(ans, at + static_cast<std::int64_t>(k), n, &held, search);
             }
             if (searched) search.report(v);
             else v.why = reason::unreadable;

@@ -2,7 +2,7 @@
 // and stack limits, with no_new_privs set and a seccomp filter that kills the
 // whole process on any system call outside a short list.
 //
-//   sandbox_run [--alloc] [--as KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
+//   sandbox_run [--alloc] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
 //
 // Allowed always: what a static glibc program calls while it starts, and the
 // calls that read files. With --alloc also the allocator's mmap, munmap and
@@ -37,7 +37,8 @@ static const int reading_calls[] = {
 static const int alloc_calls[] = {SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap)};
 
 static int usage(void) {
-    fputs("usage: sandbox_run [--alloc] [--as KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n", stderr);
+    fputs("usage: sandbox_run [--alloc] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
+          stderr);
     return 125;
 }
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     const char* failures[8];
     size_t n_failures = 0;
     rlim_t as = 0;
+    rlim_t data = 0;
     rlim_t stack = 0;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
             if ((as = parse_kib(argv[++i])) == 0) return usage();
         } else if (strcmp(argv[i], "--fail") == 0 && i + 1 < argc && n_failures < COUNT(failures)) {
             failures[n_failures++] = argv[++i];
+        } else if (strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            if ((data = parse_kib(argv[++i])) == 0) return usage();
         } else if (strcmp(argv[i], "--stack") == 0 && i + 1 < argc) {
             if ((stack = parse_kib(argv[++i])) == 0) return usage();
         } else {
@@ -118,6 +122,7 @@ int main(int argc, char** argv) {
         return 127;
     }
     if (as != 0 && set_limit(RLIMIT_AS, as, "RLIMIT_AS") != 0) return 125;
+    if (data != 0 && set_limit(RLIMIT_DATA, data, "RLIMIT_DATA") != 0) return 125;
     if (stack != 0 && set_limit(RLIMIT_STACK, stack, "RLIMIT_STACK") != 0) return 125;
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         fprintf(stderr, "sandbox_run: can't set no_new_privs: %s\n", strerror(errno));

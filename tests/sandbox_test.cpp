@@ -69,6 +69,7 @@ struct limits {
     std::uint32_t as_kib = 0;   // RLIMIT_AS, 0 for none
     std::uint32_t stack_kib = 0;  // RLIMIT_STACK, 0 for the inherited one
     std::vector<const char*> fail = {};  // calls made to fail, "CALL:ERRNO"
+    std::uint32_t data_kib = 0;  // RLIMIT_DATA, 0 for none
 };
 
 struct ending {
@@ -140,6 +141,7 @@ ending sandboxed(const limits& l, const std::vector<std::string>& args, const st
     if (l.as_kib != 0) argv.insert(argv.end(), {"--as", std::to_string(l.as_kib)});
     if (l.stack_kib != 0) argv.insert(argv.end(), {"--stack", std::to_string(l.stack_kib)});
     for (const char* f : l.fail) argv.insert(argv.end(), {"--fail", f});
+    if (l.data_kib != 0) argv.insert(argv.end(), {"--data", std::to_string(l.data_kib)});
     argv.push_back("--");
 #else
     static_cast<void>(l);
@@ -234,11 +236,12 @@ TEST_F(sandboxed_long, ten_million_letters_from_a_file) {
 }
 
 // A pipe can't be read from both ends: the front half is held on the heap,
-// which fits in 64 MiB of address space.
+// five bits a letter, which fits in a 4 MiB data limit.
 TEST_F(sandboxed_long, ten_million_letters_from_a_pipe) {
     REQUIRE_SANDBOX();
     EXPECT_TRUE(exits_with(sandboxed(with_alloc, {input_, "/dev/stdin"}, text_.get()), 0));
     EXPECT_TRUE(exits_with(sandboxed({true, 65536, 0}, {input_, "/dev/stdin"}, text_.get()), 0));
+    EXPECT_TRUE(exits_with(sandboxed({true, 0, 0, {}, 4096}, {input_, "/dev/stdin"}, text_.get()), 0));
     const std::string changed = with_changed(*text_, n - 2);
     EXPECT_TRUE(exits_with(sandboxed(with_alloc, {input_, "/dev/stdin"}, &changed), 1));
 }
