@@ -204,7 +204,7 @@ struct y_onehot {
     __m256i* lo_min;
     __m256i* lo_max;
     AVX2 y2 operator()(int i) const {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * i));
         __m256i x;
         if (pass == 0) {
             x = _mm256_adds_epu8(c, _mm256_set1_epi8(0x0f));
@@ -249,11 +249,11 @@ AVX2 void count_block_avx2(const unsigned char* p, std::size_t k, y2_pass& st,
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
-        const y_onehot<pass> in{p + 512 * j, first, second, &lo_min, &lo_max};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
         sixteens[j] = fold16(in, st.s1);
     }
     if (part > 0) {
-        const y_onehot<pass> in{p + 512 * j, first, second, &lo_min, &lo_max};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
         sixteens[j++] = fold16(y_padded<y_onehot<pass>>{in, part}, st.s1);
     }
     for (; j < 16; ++j) sixteens[j] = zero_y2();
@@ -426,7 +426,7 @@ struct z_onehot {
     __m512i* lo_min;
     __m512i* lo_max;
     AVX512 z2 operator()(int i) const {
-        const __m512i c = _mm512_loadu_si512(p + 64 * i);
+        const __m512i c = _mm512_loadu_si512(p + std::ptrdiff_t{64} * i);
         __m512i x;
         if (pass == 0) {
             x = _mm512_adds_epu8(c, _mm512_set1_epi8(0x0f));
@@ -469,11 +469,11 @@ AVX512 void count_block_avx512(const unsigned char* p, std::size_t k, z2_pass& s
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
-        const z_onehot<pass> in{p + 1024 * j, first, second, &lo_min, &lo_max};
+        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
         sixteens[j] = fold16(in, st.s1);
     }
     if (part > 0) {
-        const z_onehot<pass> in{p + 1024 * j, first, second, &lo_min, &lo_max};
+        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
         sixteens[j++] = fold16(z_padded<z_onehot<pass>>{in, part}, st.s1);
     }
     for (; j < 16; ++j) sixteens[j] = zero_z2();
