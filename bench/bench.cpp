@@ -82,6 +82,7 @@ private:
 
 std::vector<char*> argv_of(std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     return argv;
@@ -143,7 +144,8 @@ long peak_rss_kib(const command& c) {
     int status = 0;
     waitpid(pid, &status, 0);  // stopped at its exec
     feed.start();
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    // ptrace takes its options in the pointer argument.
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));  // NOLINT(performance-no-int-to-ptr)
     ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     waitpid(pid, &status, 0);  // stopped as it exits, its memory still there
     long kib = -1;
@@ -304,10 +306,10 @@ int main() {
          {{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0}, 60, "<= 1.6"},
         {"10,000,001-letter palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "fscanf peer",
          {{FSCANF_PEER_PATH, at("pal.in"), at("pal.ans")}, 0}, 30, "<= 0.20"},
-        // A pipe can't be read from both ends, so the checker holds about half the answer.
+        // A pipe can't be read from both ends: the checker holds the front half, five bits a letter.
         {"10,000,001-letter palindrome, piped", {{checker, at("pal.in"), "/dev/stdin"}, 0, "", &pal},
          "read(2) floor on the pipe", {{READ_FLOOR_PATH, at("pal.in"), "/dev/stdin"}, 0, "", &pal}, 60,
-         "peak RSS about total/2"},
+         "peak RSS about total x 5/16"},
         {"aba + 256 MiB more token", {{checker, at("aba.in"), at("aba_long.ans")}, 0}, "checker on aba", checker_aba,
          1000, "<= 1.5, < 4 MiB"},
         {"/dev/zero as the answer", {{checker, at("aba.in"), "/dev/zero"}, 1}, "checker on aba", checker_aba, 1000,
