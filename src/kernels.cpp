@@ -6,6 +6,9 @@
 #define CHECKER_X86 1
 #include <cpuid.h>
 #include <immintrin.h>
+#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 namespace {
@@ -323,14 +326,24 @@ AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
     return i + space_run_plain(p + i, n - i);
 }
 
-// What the CPU and the operating system support, asked with cpuid and
-// xgetbv. Not __builtin_cpu_supports: its detection runs at every process
-// start, and in a virtual machine that costs as much as a small test.
+// What the CPU and the operating system support. Not __builtin_cpu_supports:
+// its detection runs at every process start, and in a virtual machine each
+// cpuid costs tens of microseconds. glibc has asked already, at start-up;
+// elsewhere cpuid and xgetbv are asked here, once, when a long stretch comes.
 struct cpu_features {
     bool avx2 = false;
     bool avx512bw = false;
 };
 
+#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+cpu_features read_cpu() {
+    cpu_features f;
+    const bool popcnt = CPU_FEATURE_ACTIVE(POPCNT);
+    f.avx2 = popcnt && CPU_FEATURE_ACTIVE(AVX2);
+    f.avx512bw = popcnt && CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW);
+    return f;
+}
+#else
 cpu_features read_cpu() {
     cpu_features f;
     unsigned a = 0;
@@ -356,8 +369,14 @@ cpu_features read_cpu() {
     f.avx512bw = (saved & zmm) == zmm && (b & avx512f) != 0 && (b & avx512bw) != 0;
     return f;
 }
+#endif
 
-bool avx2_supported() { return read_cpu().avx2; }
+const cpu_features& cpu() {
+    static const cpu_features f = read_cpu();
+    return f;
+}
+
+bool avx2_supported() { return cpu().avx2; }
 
 #undef AVX2
 
@@ -546,7 +565,7 @@ AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {
     return i + space_run_plain(p + i, n - i);
 }
 
-bool avx512_supported() { return read_cpu().avx512bw; }
+bool avx512_supported() { return cpu().avx512bw; }
 
 #undef AVX512
 #undef REV16
