@@ -60,10 +60,13 @@ struct fault_search {
         }
     }
 
-    // Gives the reason to v; when nothing was found (the file changed
-    // under the checker) the answer counts as unreadable.
-    void report(verdict& v) const {
-        if (end >= 0) {
+    // Gives the reason to v. When the search could not read on, or found
+    // nothing (the file changed under the checker), the answer counts as
+    // unreadable.
+    void report(verdict& v, bool searched) const {
+        if (!searched) {
+            v.why = reason::unreadable;
+        } else if (end >= 0) {
             v.why = reason::too_short;
             v.length = end;
         } else if (non_letter >= 0) {
@@ -109,10 +112,9 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
     letter_tally front{};
     for (std::int64_t off = 0; off < half;) {
         const unsigned char* f = nullptr;
-        const unsigned char* b = nullptr;
-        std::size_t k = ans.next(f, static_cast<std::size_t>(std::min<std::int64_t>(block, half - off)));
+        const std::size_t k = ans.next(f, static_cast<std::size_t>(std::min<std::int64_t>(block, half - off)));
         const std::int64_t far = base + n - off - static_cast<std::int64_t>(k);
-        b = ans.buffered(far, k);
+        const unsigned char* b = ans.buffered(far, k);
         const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
         if (ans.failed()) {
             v.why = reason::unreadable;
@@ -123,8 +125,7 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             if (d == detail::status_only) return false;
             fault_search search;
             if (have) search.look_pairs(f, b, k, off);
-            if (search_file(ans, base, off, n - off, search)) search.report(v);
-            else v.why = reason::unreadable;
+            search.report(v, search_file(ans, base, off, n - off, search));
             return false;
         }
         off += static_cast<std::int64_t>(k);
@@ -141,8 +142,7 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
             fault_search search;
-            if (search_file(ans, base, half, half + 1, search)) search.report(v);
-            else v.why = reason::unreadable;
+            search.report(v, search_file(ans, base, half, half + 1, search));
             return false;
         }
     }
@@ -203,8 +203,7 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
             if (k == 0) search.end = at;
             const bool searched = k == 0 || !search.look(p, k, at) ||
                                   search_stream(ans, at + static_cast<std::int64_t>(k), n, nullptr, search);
-            if (searched) search.report(v);
-            else v.why = reason::unreadable;
+            search.report(v, searched);
             return false;
         }
         if (at < half && !held.add(p, k)) {
@@ -232,8 +231,7 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
                 search.look_pairs(f, p, k, n - at - static_cast<std::int64_t>(k));
                 searched = search_stream(ans, at + static_cast<std::int64_t>(k), n, &held, search);
             }
-            if (searched) search.report(v);
-            else v.why = reason::unreadable;
+            search.report(v, searched);
             return false;
         }
         at += static_cast<std::int64_t>(k);
