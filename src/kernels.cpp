@@ -233,7 +233,6 @@ struct y_buffer {
     AVX2 y2 operator()(int i) const { return v[i]; }
 };
 
-// One pass over nv 32-byte vectors at p for the two groups of the pass.
 // What one pass has folded so far: the two trees and the counted totals.
 struct y2_pass {
     y2 s1[4];  // weights 1, 2, 4, 8
