@@ -64,7 +64,7 @@ struct fault_search {
     // nothing (the file changed under the checker), the answer counts as
     // unreadable.
     void report(verdict& v, bool searched) const {
-        if (!searched) {
+        if (!searched || (end < 0 && non_letter < 0 && pair < 0)) {
             v.why = reason::unreadable;
         } else if (end >= 0) {
             v.why = reason::too_short;
@@ -73,14 +73,12 @@ struct fault_search {
             v.why = reason::not_a_letter;
             v.at = non_letter;
             v.first = byte;
-        } else if (pair >= 0) {
+        } else {
             v.why = reason::pair_differs;
             v.at = pair;
             v.at2 = v.total - 1 - pair;
             v.first = pair_first;
             v.second = pair_second;
-        } else {
-            v.why = reason::unreadable;
         }
     }
 };

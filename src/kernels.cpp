@@ -6,7 +6,7 @@
 #define CHECKER_X86 1
 #include <cpuid.h>
 #include <immintrin.h>
-#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #endif
 #endif
@@ -327,14 +327,15 @@ AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
 
 // What the CPU and the operating system support. Not __builtin_cpu_supports:
 // its detection runs at every process start, and in a virtual machine each
-// cpuid costs tens of microseconds. glibc has asked already, at start-up;
-// elsewhere cpuid and xgetbv are asked here, once, when a long stretch comes.
+// cpuid costs tens of microseconds. glibc has asked already, at start-up
+// (its header is C that clang's C++ does not take); elsewhere cpuid and
+// xgetbv are asked here, once, when a long stretch comes.
 struct cpu_features {
     bool avx2 = false;
     bool avx512bw = false;
 };
 
-#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 cpu_features read_cpu() {
     cpu_features f;
     const bool popcnt = CPU_FEATURE_ACTIVE(POPCNT);
