@@ -1,41 +1,53 @@
-// Judges one answer as a CLICS output validator (DOMjudge, Kattis, PC^2):
+// Judges one answer as a CLICS output validator (DOMjudge, Kattis, PC^2,
+// Hydro's kattis type, LOJ's domjudge interface):
 // validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT. The contestant's
 // output is standard input, a file or a pipe; the jury's ANSWER and the
 // flags are never read. Exit 42 accepted, 43 wrong answer, 1 when the test
-// or a file is broken. The message goes to FEEDBACK_DIR/judgemessage.txt,
-// for the jury only: it can quote counts of the hidden test input, so no
-// teammessage.txt is written and teams see the verdict alone.
+// or a file is broken or the feedback can't be written. In FEEDBACK_DIR:
+// judgemessage.txt gets the jury's text and teammessage.txt the
+// contestant's (in the _contestant build, both get the contestant's); on a
+// broken test judgemessage.txt and judgeerror.txt get the jury's text.
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "judgement.h"
+#include "os_file.h"
 
 namespace kattis_entry {
 
-bool write_message(const char* dir, const char* text) {
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return write_line((path + "judgemessage.txt").c_str(), text);
+// Writes text as FEEDBACK_DIR/name; false when the path is too long or the
+// file can't be written.
+bool feedback(const char* dir, const char* name, const message& text) {
+    char path[4096];
+    const std::size_t n = std::strlen(dir);
+    const bool slash = n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\');
+    if (n + 1 + std::strlen(name) >= sizeof path) return false;
+    std::memcpy(path, dir, n);
+    std::size_t k = n;
+    if (!slash) path[k++] = '/';
+    std::strcpy(path + k, name);
+    return out_text().add(text).add("\n").to_file(path);
 }
 
 }  // namespace kattis_entry
 
 int main(int argc, char** argv) {
+    using namespace kattis_entry;
+    quiet_writes();
     if (argc < 4) {
-        std::fputs("usage: validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\n", stderr);
+        out_text().add("usage: validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\n").to_stream(2);
         return 1;
     }
     const judgement j = judge(argv[1], nullptr);
-    if (!kattis_entry::write_message(argv[3], j.text.text)) {
-        std::fprintf(stderr, "can't write judgemessage.txt in %s\n", argv[3]);
+    const char* dir = argv[3];
+    if (j.result == outcome::failed) {
+        feedback(dir, "judgemessage.txt", j.jury);
+        feedback(dir, "judgeerror.txt", j.jury);
         return 1;
     }
-    switch (j.result) {
-        case outcome::accepted: return 42;
-        case outcome::rejected: return 43;
-        case outcome::failed: break;
+    if (!feedback(dir, "judgemessage.txt", one_channel_text(j)) || !feedback(dir, "teammessage.txt", j.contestant)) {
+        out_text().add("can't write the feedback files in ").add(dir).add("\n").to_stream(2);
+        return 1;
     }
-    return 1;
+    return j.result == outcome::accepted ? 42 : 43;
 }

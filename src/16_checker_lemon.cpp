@@ -1,15 +1,16 @@
 // Judges one answer as a Lemon / LemonLime special judge:
 // spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE. ANSWER is
-// never read. Writes FULL_SCORE or 0 to SCORE_FILE and the reason to
-// MESSAGE_FILE, and exits 0. When the test or a file is broken, or the
+// never read. Writes the jury's text to MESSAGE_FILE and then FULL_SCORE or
+// 0 to SCORE_FILE, and exits 0. When the test or a file is broken, or the
 // command line is, it writes neither file, puts the reason on standard
-// error and exits 1, which Lemon reports as a special judge error.
+// error and exits 1, which Lemon reports as a special judge error; so does
+// a file that can't be written, and then no score file is left.
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 #include "judgement.h"
+#include "os_file.h"
 
 namespace lemon_entry {
 
@@ -21,25 +22,30 @@ long full_score(const char* s) {
     return end == s || *end != '\0' || errno != 0 || n < 0 || n > 2147483647L ? -1 : n;
 }
 
-// Writes text and a newline to a new file at path.
+int fail(const message& why) {
+    out_text().add(why).add("\n").to_stream(2);
+    return 1;
+}
+
 }  // namespace lemon_entry
 
 int main(int argc, char** argv) {
     using namespace lemon_entry;
+    quiet_writes();
     const long full = argc < 7 ? -1 : full_score(argv[4]);
     if (full < 0) {
-        std::fputs("usage: spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE\n", stderr);
+        out_text().add("usage: spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE\n").to_stream(2);
         return 1;
     }
     const judgement j = judge(argv[1], argv[2]);
-    if (j.result == outcome::failed) {
-        std::fprintf(stderr, "%s\n", j.text.text);
+    if (j.result == outcome::failed) return fail(j.jury);
+    // The score last: once it is there, so is the message.
+    if (!out_text().add(j.jury).add("\n").to_file(argv[6])) {
+        out_text().add("can't write the message file\n").to_stream(2);
         return 1;
     }
-    char score[24];
-    std::snprintf(score, sizeof score, "%ld", j.result == outcome::accepted ? full : 0L);
-    if (!write_line(argv[5], score) || !write_line(argv[6], j.text.text)) {
-        std::fputs("can't write the score or the message file\n", stderr);
+    if (!out_text().add_number(j.result == outcome::accepted ? full : 0).add("\n").to_file(argv[5])) {
+        out_text().add("can't write the score file\n").to_stream(2);
         return 1;
     }
     return 0;

@@ -1,18 +1,19 @@
 // Judges one answer as a SYZOJ special judge: no arguments; the files
 // input, user_out, answer and code are in the working directory, and only
 // input and user_out are read. Standard output gets the score, 100 or 0;
-// standard error the reason. When the test or a file is broken it prints no
-// score at all and exits 1, so SYZOJ reports a judgement failure rather
-// than a score of 0.
-
-#include <cstdio>
+// standard error the text (the jury's, or the contestant's in the
+// _contestant build). When the test or a file is broken, or the score can't
+// be written, it exits 1 with no score, so SYZOJ reports a judgement
+// failure rather than a score of 0.
 
 #include "judgement.h"
+#include "os_file.h"
 
 int main() {
+    quiet_writes();
     const judgement j = judge("input", "user_out");
-    std::fprintf(stderr, "%s\n", j.text.text);
+    out_text().add(one_channel_text(j)).add("\n").to_stream(2);
     if (j.result == outcome::failed) return 1;
-    std::fputs(j.result == outcome::accepted ? "100\n" : "0\n", stdout);
-    return 0;
+    const bool scored = out_text().add(j.result == outcome::accepted ? "100\n" : "0\n").to_stream(1);
+    return scored ? 0 : 1;
 }

@@ -1,14 +1,15 @@
 // Judges one answer as a testlib checker (Codeforces, Polygon, UOJ, Hydro's
 // testlib type, Yandex Contest): check INPUT OUTPUT ANSWER [RESULT [-appes]].
 // The jury's ANSWER is never read. Exit 0 ok, 1 wrong answer, 3 FAIL (the
-// test or a file is broken). Standard error gets one line, "ok MESSAGE",
-// "wrong answer MESSAGE" or "FAIL MESSAGE"; RESULT, when given, gets the
-// message alone, or with -appes the XML result element.
+// test or a file is broken). As testlib does: without RESULT, standard
+// error gets one line, "ok MESSAGE", "wrong answer MESSAGE" or "FAIL
+// MESSAGE"; with it, RESULT gets the message alone (no newline), or with
+// -appes the XML result element, and standard error a pointer to the file.
 
-#include <cstdio>
 #include <cstring>
 
 #include "judgement.h"
+#include "os_file.h"
 
 namespace testlib_entry {
 
@@ -27,45 +28,65 @@ kind kind_of(outcome o) {
     return {"FAIL", "fail", 3};
 }
 
-// The message with XML's reserved characters escaped; it is ASCII already.
-void put_xml(const char* s, std::FILE* f) {
-    for (; *s != '\0'; ++s) {
-        switch (*s) {
-            case '&': std::fputs("&amp;", f); break;
-            case '<': std::fputs("&lt;", f); break;
-            case '>': std::fputs("&gt;", f); break;
-            case '"': std::fputs("&quot;", f); break;
-            default: std::fputc(*s, f);
-        }
+// testlib takes -appes and -APPES; any other mix of cases is taken too.
+bool is_appes(const char* s) {
+    const char* want = "-appes";
+    for (; *want != '\0'; ++s, ++want) {
+        const char c = *s >= 'A' && *s <= 'Z' ? static_cast<char>(*s - 'A' + 'a') : *s;
+        if (c != *want) return false;
     }
+    return *s == '\0';
 }
 
-bool write_result(const char* path, bool appes, const kind& k, const char* text) {
-    if (!appes) return write_line(path, text);
-    std::FILE* f = std::fopen(path, "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"%s\">", k.xml);
-    put_xml(text, f);
-    std::fputs("</result>\n", f);
-    const bool written = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && written;
+// The positional arguments, without testlib's own "--testset NAME" and
+// "--group NAME", which Codeforces and Polygon may add; more than 5 is
+// refused, as testlib refuses them.
+struct arguments {
+    const char* at[5] = {};
+    int n = 0;
+};
+
+bool positional(int argc, char** argv, arguments& a) {
+    for (int i = 1; i < argc; ++i) {
+        const bool named = std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0;
+        if (named && i + 1 < argc) {
+            ++i;
+        } else if (a.n < 5) {
+            a.at[a.n++] = argv[i];
+        } else {
+            return false;
+        }
+    }
+    return a.n >= 3 && (a.n < 5 || is_appes(a.at[4]));
+}
+
+int fail(const char* why) {
+    out_text().add("FAIL ").add(why).add("\n").to_stream(2);
+    return 3;
 }
 
 }  // namespace testlib_entry
 
 int main(int argc, char** argv) {
     using namespace testlib_entry;
-    if (argc < 4) {
-        std::fputs("FAIL usage: check INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]\n", stderr);
-        return 3;
-    }
-    const judgement j = judge(argv[1], argv[2]);
+    quiet_writes();
+    arguments a;
+    if (!positional(argc, argv, a)) return fail("usage: check INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
+    const judgement j = judge(a.at[0], a.at[1]);
     const kind k = kind_of(j.result);
-    const bool appes = argc > 5 && std::strcmp(argv[5], "-appes") == 0;
-    if (argc > 4 && !write_result(argv[4], appes, k, j.text.text)) {
-        std::fprintf(stderr, "FAIL can't write the result file %s\n", argv[4]);
-        return 3;
+    const message& text = one_channel_text(j);
+    if (a.n == 3) {
+        out_text().add(k.word).add(" ").add(text).add("\n").to_stream(2);
+        return k.status;
     }
-    std::fprintf(stderr, "%s %s\n", k.word, j.text.text);
+    out_text result;
+    if (a.n == 5) {
+        result.add("<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"").add(k.xml).add("\">");
+        result.add_xml(text.text).add("</result>\n");
+    } else {
+        result.add(text);
+    }
+    if (!result.to_file(a.at[3])) return fail("can't write the result file");
+    out_text().add("\nSee file to check exit message\n").to_stream(2);
     return k.status;
 }

@@ -1,11 +1,11 @@
 #include "judgement.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "answer_check.h"
 #include "input_file.h"
 #include "letter_counts.h"
+#include "os_file.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ input_file ans;
 
 judgement failed(const char* what) {
     judgement j;
-    std::strncpy(j.text.text, what, sizeof j.text.text - 1);
+    std::strncpy(j.jury.text, what, sizeof j.jury.text - 1);
+    j.contestant = j.jury;
     return j;
 }
 
@@ -35,21 +36,50 @@ judgement judge(const char* in_path, const char* ans_path) {
     if (!read_counts(in, c)) {
         j = failed("the test input can't be read");
     } else if (c.fault != test_fault::none) {
-        j.text = explain(c);
+        j.jury = explain(c);
+        j.contestant = j.jury;
     } else {
         const verdict v = check_answer(ans, read_answer(ans), c, detail::reason);
         j.result = !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
-        j.text = explain(v);
+        j.jury = explain(v);
+        j.contestant = j.jury;
     }
     in.close();
     ans.close();
     return j;
 }
 
-bool write_line(const char* path, const char* text) {
-    std::FILE* f = std::fopen(path, "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "%s\n", text);
-    const bool written = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && written;
+out_text& out_text::add(const char* s) {
+    for (; *s != '\0'; ++s) put(*s);
+    return *this;
 }
+
+out_text& out_text::add_xml(const char* s) {
+    for (; *s != '\0'; ++s) {
+        switch (*s) {
+            case '&': add("&amp;"); break;
+            case '<': add("&lt;"); break;
+            case '>': add("&gt;"); break;
+            case '"': add("&quot;"); break;
+            default: put(*s);
+        }
+    }
+    return *this;
+}
+
+out_text& out_text::add_number(std::int64_t n) {
+    char digits[24];
+    std::size_t k = 0;
+    // Digit by digit from the magnitude, which can't overflow as unsigned.
+    std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    do {
+        digits[k++] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (n < 0) add("-");
+    while (k > 0) put(digits[--k]);
+    return *this;
+}
+
+bool out_text::to_stream(int fd) const { return write_stream(fd, bytes_, size_); }
+bool out_text::to_file(const char* path) const { return write_file(path, bytes_, size_); }

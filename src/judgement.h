@@ -1,8 +1,11 @@
 #pragma once
 
-// One whole judgement with its reason, for the judge protocols: opens both
+// One whole judgement with its reasons, for the judge protocols: opens both
 // files, reads the counts, judges the answer and closes them. The protocols
-// map its outcome and message onto their own exit codes and channels.
+// map its outcome and texts onto their own exit codes and channels.
+
+#include <cstddef>
+#include <cstdint>
 
 #include "verdict.h"
 
@@ -14,7 +17,8 @@ enum class outcome {
 
 struct judgement {
     outcome result = outcome::failed;
-    message text;
+    message jury;        // every fact that helps, the hidden test's counts included
+    message contestant;  // only facts about the contestant's own output
 };
 
 // Judges the answer at ans_path, or on standard input when ans_path is
@@ -22,6 +26,36 @@ struct judgement {
 // files it reads through live in static storage.
 judgement judge(const char* in_path, const char* ans_path);
 
-// Writes text and a newline to the file at path, for the protocols that
-// take their message or score in a file. False when it can't be written.
-bool write_line(const char* path, const char* text);
+// The text for a protocol's one channel when contestants may see it too.
+// The jury's, unless the program is built with CHECKER_CONTESTANT_TEXT (the
+// _contestant programs, for judges that keep their tests secret).
+inline const message& one_channel_text(const judgement& j) {
+#if defined(CHECKER_CONTESTANT_TEXT)
+    return j.contestant;
+#else
+    return j.jury;
+#endif
+}
+
+// Text for one of a protocol's channels, put together in a fixed buffer
+// and then written with one call: no stdio stream, no stack to speak of,
+// and a failed write is seen. What does not fit is cut.
+class out_text {
+public:
+    out_text& add(const char* s);
+    out_text& add(const message& m) { return add(m.text); }
+    // s with XML's reserved characters escaped; it is ASCII already.
+    out_text& add_xml(const char* s);
+    out_text& add_number(std::int64_t n);
+
+    bool to_stream(int fd) const;          // standard output 1, standard error 2
+    bool to_file(const char* path) const;  // the whole of the file at path
+
+private:
+    void put(char c) {
+        if (size_ < sizeof bytes_) bytes_[size_++] = c;
+    }
+
+    char bytes_[768] = {};
+    std::size_t size_ = 0;
+};

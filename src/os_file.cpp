@@ -149,3 +149,106 @@ std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_
 }
 
 #endif
+
+// The protocols' output. Windows has neither the signals nor symlinks that
+// the POSIX version guards against; both write with one call per piece,
+// with no stdio buffer (and so no ioctl on a character device) in between.
+
+#if defined(_WIN32)
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+void quiet_writes() {}
+
+namespace {
+
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const unsigned chunk = n > 1u << 30 ? 1u << 30 : static_cast<unsigned>(n);
+        const int put = _write(fd, p, chunk);
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_stream(int fd, const char* p, std::size_t n) { return write_all(fd, p, n); }
+
+bool write_file(const char* path, const char* p, std::size_t n) {
+    bool created = true;
+    int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        created = false;
+        fd = _open(path, _O_WRONLY | _O_TRUNC | _O_BINARY);
+    }
+    if (fd < 0) return false;
+    const bool written = write_all(fd, p, n);
+    const bool closed = _close(fd) == 0;
+    if (written && closed) return true;
+    if (created) _unlink(path);
+    return false;
+}
+
+#else
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void quiet_writes() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Whether path still names the file open at fd, so that removing path
+// removes that file and nothing a judge put there in the meantime.
+bool names_file(const char* path, int fd) {
+    struct stat at_fd {};
+    struct stat at_path {};
+    return ::fstat(fd, &at_fd) == 0 && ::lstat(path, &at_path) == 0 && S_ISREG(at_fd.st_mode) &&
+           at_fd.st_dev == at_path.st_dev && at_fd.st_ino == at_path.st_ino;
+}
+
+}  // namespace
+
+bool write_stream(int fd, const char* p, std::size_t n) { return write_all(fd, p, n); }
+
+bool write_file(const char* path, const char* p, std::size_t n) {
+    // Created new when it can be, so that a failure knows the file is its own.
+    bool created = true;
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = ::open(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) return false;
+    const bool written = write_all(fd, p, n);
+    if (!written) {
+        struct stat st {};
+        if (created && names_file(path, fd)) ::unlink(path);
+        else if (!created && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) static_cast<void>(::ftruncate(fd, 0));
+    }
+    return ::close(fd) == 0 && written;
+}
+
+#endif

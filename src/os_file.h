@@ -1,10 +1,10 @@
 #pragma once
 
-// The operating system's side of reading a file: open, read from the front,
-// read at an offset, close. Everything the checker asks of the system is in
-// os_file.cpp: POSIX calls on Linux, the C library's stdio (binary mode, a
-// second handle for reading at an offset) on Windows or when built with
-// CHECKER_STDIO.
+// The operating system's side of reading a file (open, read from the front,
+// read at an offset, close) and of the judge protocols' output. Everything
+// the checker asks of the system is in os_file.cpp: POSIX calls on Linux, the
+// C library's stdio (binary mode, a second handle for reading at an offset)
+// on Windows or when built with CHECKER_STDIO.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,3 +47,24 @@ private:
     std::int64_t base_ = 0;  // file offset of the front cursor at open
 #endif
 };
+
+// The judge protocols' output: each call writes all of its bytes or says
+// that it could not, and none of them raises a signal once quiet_writes()
+// has run.
+
+// Makes a reader-less pipe (SIGPIPE) and a file-size limit (SIGXFSZ) fail
+// the write that meets them instead of killing the process. Does nothing
+// where there are no such signals.
+void quiet_writes();
+
+// Writes the n bytes at p to standard output (fd 1) or standard error
+// (fd 2). False unless all of them were written.
+bool write_stream(int fd, const char* p, std::size_t n);
+
+// Makes the n bytes at p the whole of the file at path: created if it does
+// not exist, emptied if it does, and never opened through a symlink. When
+// the write fails, a file this call created is removed and a regular file it
+// emptied is left empty, so nothing half written claims a verdict. A device
+// (/dev/stdout, /dev/null) is written to and never removed. False unless
+// all of the bytes were written.
+bool write_file(const char* path, const char* p, std::size_t n);

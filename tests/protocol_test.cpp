@@ -41,11 +41,19 @@ struct judging {
     bool jury_file = true;  // whether the jury's answer exists; no protocol may read it
 };
 
-// What the judge reads back from one run.
+// What the judge reads back from one run: the outcome and the texts of the
+// channels the protocol has, as the judge reads them ("" where it has none).
 struct reply {
     outcome result;
-    std::string message;
+    std::string jury;
+    std::string contestant;
 };
+
+// Whose text a program puts on its one channel.
+enum class view { jury, contestant };
+reply shown(outcome o, view v, const std::string& text) {
+    return v == view::jury ? reply{o, text, ""} : reply{o, "", text};
+}
 
 const char* name_of(outcome o) {
     switch (o) {
@@ -137,41 +145,78 @@ std::string xml_result(outcome o, const std::string& message) {
     }
     const char* word = o == outcome::accepted ? "accepted" : o == outcome::rejected ? "wrong-answer" : "fail";
     return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"") + word + "\">" + text +
-           "</result>";
+           "</result>\n";
+}
+
+// The text of an XML element's content, its escapes undone.
+std::string xml_unescaped(const std::string& s) {
+    std::string text;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool undone = false;
+        for (const auto& e : {std::make_pair("&amp;", '&'), std::make_pair("&lt;", '<'), std::make_pair("&gt;", '>'),
+                              std::make_pair("&quot;", '"')}) {
+            const std::string name = e.first;
+            if (s.compare(i, name.size(), name) == 0) {
+                text += e.second;
+                i += name.size() - 1;
+                undone = true;
+                break;
+            }
+        }
+        if (!undone) text += s[i];
+    }
+    return text;
+}
+
+// Windows builds end standard error's lines with \r\n.
+std::string without_cr(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+    return s;
 }
 
 enum class result_file { none, plain, appes };
 
-// check in out ans [result [-appes]]: the outcome is the exit status and
-// stderr's first word; a result file holds the message alone, or the XML.
-reply run_testlib(const judging& c, result_file mode) {
+// check in out ans [result [-appes]]: the outcome is the exit status; the
+// text is stderr's line after the outcome word, or with a result file the
+// file's bytes, the message alone (no newline) or the XML, while stderr
+// only points to the file, as testlib's own checkers do.
+reply run_testlib(const judging& c, result_file mode, const char* program, view v) {
     const temp_dir dir;
     strings args{place(dir, "input", c.input), place(dir, "output", c.output), place_jury(dir, c)};
     const std::string result = dir.path() + "/result";
     if (mode != result_file::none) args.push_back(result);
     if (mode == result_file::appes) args.push_back("-appes");
     const strings before = names_in(dir.path());
-    const program_result r = run_program("16_checker_testlib", args);
+    const program_result r = run_program(program, args);
 
     EXPECT_EQ(names_in(dir.path()), with(before, mode == result_file::none ? strings{} : strings{"result"}));
     EXPECT_EQ(r.out, "");
     const outcome o = by_status(r.status, 0, 1, 3);
+    if (mode != result_file::none) {
+        EXPECT_EQ(without_cr(r.err), "\nSee file to check exit message\n");
+        std::string text = read_file(result);
+        if (mode == result_file::appes) {
+            const std::string tail = "</result>\n";
+            const std::string head = xml_result(o, "").substr(0, xml_result(o, "").size() - tail.size());
+            const bool framed = text.size() >= head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
+                                text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+            EXPECT_TRUE(framed) << text;
+            if (framed) text = xml_unescaped(text.substr(head.size(), text.size() - head.size() - tail.size()));
+            EXPECT_EQ(read_file(result), xml_result(o, text));
+        }
+        return shown(o, v, text);
+    }
     const std::string word = o == outcome::accepted ? "ok " : o == outcome::rejected ? "wrong answer " : "FAIL ";
     const std::string line = one_line(r.err, "stderr");
     EXPECT_EQ(line.substr(0, word.size()), word) << line;
-    const std::string message = line.substr(std::min(word.size(), line.size()));
-    if (mode == result_file::plain) {
-        EXPECT_EQ(one_line(read_file(result), "the result file"), message);
-    } else if (mode == result_file::appes) {
-        EXPECT_EQ(one_line(read_file(result), "the result file"), xml_result(o, message));
-    }
-    return {o, message};
+    return shown(o, v, line.substr(std::min(word.size(), line.size())));
 }
 
-// validator in ans feedback_dir [flags] < out: exit 42 or 43, the message in
-// judgemessage.txt and nothing else written. The output comes from a file,
+// validator in ans feedback_dir [flags] < out: exit 42 or 43 with
+// judgemessage.txt and teammessage.txt, or 1 with judgemessage.txt and
+// judgeerror.txt, and nothing else written. The output comes from a file,
 // or from a pipe; a missing output is a closed stdin.
-reply run_kattis(const judging& c, bool piped) {
+reply run_kattis(const judging& c, bool piped, const char* program, view v) {
     const temp_dir dir;
     const std::string feedback = dir.path() + "/feedback";
     std::filesystem::create_directory(feedback);
@@ -185,17 +230,30 @@ reply run_kattis(const judging& c, bool piped) {
     if (piped) args.insert(args.end(), {feedback + "/", "case_sensitive", "space_change_sensitive"});
     else args.push_back(feedback);
     const strings before = names_in(dir.path());
-    const program_result r = run_program("16_checker_kattis", args, setup);
+    const program_result r = run_program(program, args, setup);
 
     EXPECT_EQ(names_in(dir.path()), before);
-    EXPECT_EQ(names_in(feedback), strings{"judgemessage.txt"});
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    return {by_status(r.status, 42, 43, 1), one_line(read_file(feedback + "/judgemessage.txt"), "judgemessage.txt")};
+    const outcome o = by_status(r.status, 42, 43, 1);
+    const std::string judge_text = one_line(read_file(feedback + "/judgemessage.txt"), "judgemessage.txt");
+    if (o == outcome::failed) {
+        EXPECT_EQ(names_in(feedback), (strings{"judgeerror.txt", "judgemessage.txt"}));
+        EXPECT_EQ(read_file(feedback + "/judgeerror.txt"), read_file(feedback + "/judgemessage.txt"));
+        return {o, judge_text, ""};
+    }
+    EXPECT_EQ(names_in(feedback), (strings{"judgemessage.txt", "teammessage.txt"}));
+    const std::string team = one_line(read_file(feedback + "/teammessage.txt"), "teammessage.txt");
+    if (v == view::contestant) {
+        EXPECT_EQ(judge_text, team) << "the _contestant build shows the jury nothing more";
+    }
+    return v == view::jury ? reply{o, judge_text, team} : reply{o, "", team};
 }
 
-// checker input correct_output user_output: exit 0 with the score on stdout,
-// the message on stderr; a judge error exits 1 with no score.
+// checker input correct_output user_output: exit 0 with the score on
+// stdout; stderr read as CMS reads it: its first line is the contestant's
+// text, and lines that start "ADMIN_MESSAGE:" the admins'. A judge error
+// exits 1 with no score and the reason on stderr.
 reply run_cms(const judging& c) {
     const temp_dir dir;
     const std::string input = place(dir, "input.txt", c.input);
@@ -205,14 +263,39 @@ reply run_cms(const judging& c) {
     const program_result r = run_program("16_checker_cms", {input, jury, output});
 
     EXPECT_EQ(names_in(dir.path()), before);
-    const std::string message = one_line(r.err, "stderr");
     if (r.status != 0) {
         EXPECT_EQ(r.out, "");
-        return {by_status(r.status, 0, 0, 1), message};
+        const std::string line = one_line(r.err, "stderr");
+        const std::string prefix = "judge error: ";
+        EXPECT_EQ(line.substr(0, prefix.size()), prefix);
+        return {by_status(r.status, 0, 0, 1), line.substr(std::min(prefix.size(), line.size())), ""};
     }
     const std::string score = one_line(r.out, "stdout");
     EXPECT_TRUE(score == "1.0" || score == "0.0") << score;
-    return {score == "1.0" ? outcome::accepted : outcome::rejected, message};
+    const std::string err = without_cr(r.err);
+    const std::size_t first = err.find('\n');
+    EXPECT_NE(first, std::string::npos);
+    const std::string prefix = "ADMIN_MESSAGE: ";
+    const std::string admin = err.substr(first + 1);
+    EXPECT_EQ(admin.substr(0, prefix.size()), prefix) << err;
+    return {score == "1.0" ? outcome::accepted : outcome::rejected,
+            one_line(admin.substr(std::min(prefix.size(), admin.size())), "the ADMIN_MESSAGE line"),
+            err.substr(0, first)};
+}
+
+// chk in out ans: DMOJ's testlib module reads the exit status (0, 1, or 3
+// for an internal error) and shows standard output as the feedback.
+reply run_dmoj(const judging& c) {
+    const temp_dir dir;
+    const strings args{place(dir, "input", c.input), place(dir, "output", c.output), place_jury(dir, c)};
+    const strings before = names_in(dir.path());
+    const program_result r = run_program("16_checker_dmoj", args);
+
+    EXPECT_EQ(names_in(dir.path()), before);
+    EXPECT_EQ(r.err, "");
+    const outcome o = by_status(r.status, 0, 1, 3);
+    EXPECT_EQ(r.out.find('\n'), std::string::npos) << r.out;
+    return o == outcome::failed ? reply{o, r.out, ""} : reply{o, "", r.out};
 }
 
 // spj in std.out user.out: exit 0 or 1, the message on stderr, where a
@@ -231,9 +314,9 @@ reply run_hustoj(const judging& c) {
     const std::string prefix = "judge error: ";
     if (line.compare(0, prefix.size(), prefix) == 0) {
         EXPECT_EQ(r.status, 1);
-        return {outcome::failed, line.substr(prefix.size())};
+        return {outcome::failed, line.substr(prefix.size()), ""};
     }
-    return {by_status(r.status, 0, 1, 1), line};  // 1 with no prefix is a wrong answer
+    return {by_status(r.status, 0, 1, 1), line, ""};  // 1 with no prefix is a wrong answer
 }
 
 // spj in out ans FULL_SCORE score_file message_file: exit 0 with both files
@@ -250,18 +333,19 @@ reply run_lemon(const judging& c) {
     EXPECT_EQ(r.out, "");
     if (r.status != 0) {
         EXPECT_EQ(names_in(dir.path()), before);
-        return {by_status(r.status, 0, 0, 1), one_line(r.err, "stderr")};
+        return {by_status(r.status, 0, 0, 1), one_line(r.err, "stderr"), ""};
     }
     EXPECT_EQ(names_in(dir.path()), with(before, {"message", "score"}));
     EXPECT_EQ(r.err, "");
     const std::string points = one_line(read_file(score), "the score file");
     EXPECT_TRUE(points == "10" || points == "0") << points;
-    return {points == "10" ? outcome::accepted : outcome::rejected, one_line(read_file(message), "the message file")};
+    return {points == "10" ? outcome::accepted : outcome::rejected, one_line(read_file(message), "the message file"),
+            ""};
 }
 
 // No arguments; input, user_out, answer and code in the working directory.
 // Exit 0 with the score on stdout; a judge error exits 1 with no score.
-reply run_syzoj(const judging& c) {
+reply run_syzoj(const judging& c, const char* program, view v) {
     const temp_dir dir;
     place(dir, "input", c.input);
     place(dir, "user_out", c.output);
@@ -270,17 +354,17 @@ reply run_syzoj(const judging& c) {
     run_setup setup;
     setup.work_dir = dir.path();
     const strings before = names_in(dir.path());
-    const program_result r = run_program("16_checker_syzoj", {}, setup);
+    const program_result r = run_program(program, {}, setup);
 
     EXPECT_EQ(names_in(dir.path()), before);
     const std::string message = one_line(r.err, "stderr");
     if (r.status != 0) {
         EXPECT_EQ(r.out, "");
-        return {by_status(r.status, 0, 0, 1), message};
+        return shown(by_status(r.status, 0, 0, 1), v, message);
     }
     const std::string score = one_line(r.out, "stdout");
     EXPECT_TRUE(score == "100" || score == "0") << score;
-    return {score == "100" ? outcome::accepted : outcome::rejected, message};
+    return shown(score == "100" ? outcome::accepted : outcome::rejected, v, message);
 }
 
 struct call {
@@ -289,32 +373,67 @@ struct call {
 };
 
 const std::vector<call> testlib_calls = {
-    {"stderr", [](const judging& c) { return run_testlib(c, result_file::none); }},
-    {"result file", [](const judging& c) { return run_testlib(c, result_file::plain); }},
-    {"-appes", [](const judging& c) { return run_testlib(c, result_file::appes); }},
+    {"stderr", [](const judging& c) { return run_testlib(c, result_file::none, "16_checker_testlib", view::jury); }},
+    {"result file",
+     [](const judging& c) { return run_testlib(c, result_file::plain, "16_checker_testlib", view::jury); }},
+    {"-appes", [](const judging& c) { return run_testlib(c, result_file::appes, "16_checker_testlib", view::jury); }},
+    {"contestant build, stderr",
+     [](const judging& c) {
+         return run_testlib(c, result_file::none, "16_checker_testlib_contestant", view::contestant);
+     }},
+    {"contestant build, -appes",
+     [](const judging& c) {
+         return run_testlib(c, result_file::appes, "16_checker_testlib_contestant", view::contestant);
+     }},
 };
 const std::vector<call> kattis_calls = {
-    {"output from a file", [](const judging& c) { return run_kattis(c, false); }},
-    {"output from a pipe", [](const judging& c) { return run_kattis(c, true); }},
+    {"output from a file", [](const judging& c) { return run_kattis(c, false, "16_checker_kattis", view::jury); }},
+    {"output from a pipe", [](const judging& c) { return run_kattis(c, true, "16_checker_kattis", view::jury); }},
+    {"contestant build",
+     [](const judging& c) { return run_kattis(c, false, "16_checker_kattis_contestant", view::contestant); }},
 };
 const std::vector<call> cms_calls = {{"cms", run_cms}};
+const std::vector<call> dmoj_calls = {{"dmoj", run_dmoj}};
 const std::vector<call> hustoj_calls = {{"hustoj", run_hustoj}};
 const std::vector<call> lemon_calls = {{"lemon", run_lemon}};
-const std::vector<call> syzoj_calls = {{"syzoj", run_syzoj}};
+const std::vector<call> syzoj_calls = {
+    {"syzoj", [](const judging& c) { return run_syzoj(c, "16_checker_syzoj", view::jury); }},
+    {"contestant build", [](const judging& c) { return run_syzoj(c, "16_checker_syzoj_contestant", view::contestant); }},
+};
+
+// The texts the core gives for this judging, to hold each channel to.
+judgement expected_texts(const judging& c) {
+    const temp_dir dir;
+    const std::string input = place(dir, "input", c.input);
+    const std::string output = place(dir, "output", c.output);
+    return judge(input.c_str(), output.c_str());
+}
 
 void expect_judged(const std::vector<call>& calls, const judging& c) {
+    const judgement want = expected_texts(c);
     for (const call& k : calls) {
         SCOPED_TRACE(k.name);
         const reply r = k.run(c);
         EXPECT_STREQ(name_of(r.result), name_of(c.expected));
-        if (c.says_all) {
-            EXPECT_EQ(r.message, c.says.at(0));
-        } else {
-            for (const std::string& piece : c.says) {
-                EXPECT_TRUE(r.message.find(piece) != std::string::npos) << "no \"" << piece << "\" in: " << r.message;
+        EXPECT_TRUE(r.jury != "" || r.contestant != "") << "no text at all";
+        if (r.jury != "") {
+            if (c.says_all) {
+                EXPECT_EQ(r.jury, c.says.at(0));
+            } else {
+                for (const std::string& piece : c.says) {
+                    EXPECT_TRUE(r.jury.find(piece) != std::string::npos) << "no \"" << piece << "\" in: " << r.jury;
+                }
             }
         }
-        EXPECT_NE(r.message, "");
+        // A broken file reads differently through a closed stdin or Wine;
+        // every verdict's texts are the core's.
+        if (r.result == outcome::failed) continue;
+        if (r.jury != "") {
+            EXPECT_EQ(r.jury, want.jury.text);
+        }
+        if (r.contestant != "") {
+            EXPECT_EQ(r.contestant, want.contestant.text);
+        }
     }
 }
 
@@ -362,6 +481,27 @@ const check testlib_own[] = {
                    "no palindrome exists (2 letters have an odd count), so the answer must be -1, but it is "
                    "&quot;&lt;&amp;&gt;\\&quot;&quot;</result>");
      }},
+    {"appes_in_any_case_and_testlib_options_are_taken", [] {
+         for (const strings& extra : {strings{"-APPES"}, strings{"-Appes"}, strings{"-appes", "--testset", "tests"},
+                                      strings{"--group", "g1", "-appes"}}) {
+             const temp_dir dir;
+             const std::string result = dir.path() + "/result";
+             strings args{"--testset", "pretests", dir.write("input", ab_2_1), dir.write("output", "aba"),
+                          dir.path() + "/answer", result};
+             args.insert(args.end(), extra.begin(), extra.end());
+             const program_result r = run_program("16_checker_testlib", args);
+             EXPECT_EQ(r.status, 0) << extra.at(0);
+             EXPECT_EQ(read_file(result).substr(0, 5), "<?xml") << extra.at(0);
+         }
+     }},
+    {"a_fifth_argument_other_than_appes_fails", [] {
+         const temp_dir dir;
+         const program_result r =
+             run_program("16_checker_testlib", sound_pair(dir, {dir.path() + "/answer", dir.path() + "/result", "-x"}));
+         EXPECT_EQ(r.status, 3);
+         EXPECT_EQ(one_line(r.err, "stderr").substr(0, 11), "FAIL usage:");
+         EXPECT_EQ(names_in(dir.path()), just_the_pair);
+     }},
     {"unwritable_result_file_fails", [] {
          const temp_dir dir;
          const strings args = sound_pair(dir, {dir.path() + "/answer", dir.path() + "/no/result"});
@@ -389,6 +529,15 @@ const check kattis_own[] = {
     {"short_command_line_fails", [] {
          const temp_dir dir;
          EXPECT_EQ(run_kattis_on_aba(dir, {}).status, 1);
+     }},
+};
+
+const check dmoj_own[] = {
+    {"short_command_line_is_an_internal_error", [] {
+         const temp_dir dir;
+         const program_result r = run_program("16_checker_dmoj", sound_pair(dir));
+         EXPECT_EQ(r.status, 3);
+         EXPECT_EQ(r.out.substr(0, 6), "usage:");
      }},
 };
 
@@ -444,6 +593,7 @@ const check lemon_own[] = {
 class testlib : public testing::TestWithParam<check> {};
 class kattis : public testing::TestWithParam<check> {};
 class cms : public testing::TestWithParam<check> {};
+class dmoj : public testing::TestWithParam<check> {};
 class hustoj : public testing::TestWithParam<check> {};
 class lemon : public testing::TestWithParam<check> {};
 class syzoj : public testing::TestWithParam<check> {};
@@ -451,6 +601,7 @@ class syzoj : public testing::TestWithParam<check> {};
 TEST_P(testlib, judges) { GetParam().run(); }
 TEST_P(kattis, judges) { GetParam().run(); }
 TEST_P(cms, judges) { GetParam().run(); }
+TEST_P(dmoj, judges) { GetParam().run(); }
 TEST_P(hustoj, judges) { GetParam().run(); }
 TEST_P(lemon, judges) { GetParam().run(); }
 TEST_P(syzoj, judges) { GetParam().run(); }
@@ -462,6 +613,9 @@ INSTANTIATE_TEST_SUITE_P(protocol, kattis,
                          testing::ValuesIn(checks(kattis_calls, {std::begin(kattis_own), std::end(kattis_own)})),
                          check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, cms, testing::ValuesIn(checks(cms_calls, {std::begin(cms_own), std::end(cms_own)})),
+                         check_name);
+INSTANTIATE_TEST_SUITE_P(protocol, dmoj,
+                         testing::ValuesIn(checks(dmoj_calls, {std::begin(dmoj_own), std::end(dmoj_own)})),
                          check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, hustoj,
                          testing::ValuesIn(checks(hustoj_calls, {std::begin(hustoj_own), std::end(hustoj_own)})),
