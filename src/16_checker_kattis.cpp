@@ -15,10 +15,13 @@
 
 namespace kattis_entry {
 
+// Room for FEEDBACK_DIR/name, kept off the stack: a judge may give the
+// validator a stack of a few KiB.
+char path[4096];
+
 // Writes text as FEEDBACK_DIR/name; false when the path is too long or the
 // file can't be written.
 bool feedback(const char* dir, const char* name, const message& text) {
-    char path[4096];
     const std::size_t n = std::strlen(dir);
     const bool slash = n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\');
     if (n + 1 + std::strlen(name) >= sizeof path) return false;

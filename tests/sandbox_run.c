@@ -2,12 +2,17 @@
 // and stack limits, with no_new_privs set and a seccomp filter that kills the
 // whole process on any system call outside a short list.
 //
-//   sandbox_run [--alloc] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
+//   sandbox_run [--alloc] [--write] [--create] [--signals] [--as KIB] [--data KIB] [--stack KIB]
+//               [--fail CALL:ERRNO]... -- PROGRAM ARGS...
 //
 // Allowed always: what a static glibc program calls while it starts, and the
-// calls that read files. With --alloc also the allocator's mmap, munmap and
-// mremap (brk is a start-up call already). Nothing that writes, forks or maps
-// memory otherwise is allowed, so a checker that does any of it dies by SIGSYS.
+// calls that read files (openat only read-only). With --alloc also the
+// allocator's mmap, munmap and mremap (brk is a start-up call already); with
+// --write, write to standard output and standard error; with --create, openat
+// for writing and write to any descriptor, ftruncate and unlink (a protocol's
+// message and score files); with --signals, rt_sigaction. Nothing else that
+// writes, forks or maps memory is allowed, so a program that does any of it
+// dies by SIGSYS.
 // --fail makes one call fail with EIO, EPERM or ENOMEM instead, the way a bad
 // disk or a stricter filter would.
 //
@@ -15,6 +20,7 @@
 // set) or 127 (the program can't be run), never with a checker's 0 or 1.
 
 #include <errno.h>
+#include <fcntl.h>
 #include <seccomp.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -30,14 +36,35 @@ static const int startup_calls[] = {
 };
 
 static const int reading_calls[] = {
-    SCMP_SYS(openat), SCMP_SYS(read),       SCMP_SYS(pread64),    SCMP_SYS(lseek),
-    SCMP_SYS(fstat),  SCMP_SYS(newfstatat), SCMP_SYS(close),      SCMP_SYS(exit_group),
+    SCMP_SYS(read),       SCMP_SYS(pread64), SCMP_SYS(lseek),      SCMP_SYS(fstat),
+    SCMP_SYS(newfstatat), SCMP_SYS(close),   SCMP_SYS(exit_group),
 };
 
 static const int alloc_calls[] = {SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap)};
+static const int create_calls[] = {SCMP_SYS(openat), SCMP_SYS(write), SCMP_SYS(ftruncate), SCMP_SYS(unlink)};
+static const int signal_calls[] = {SCMP_SYS(rt_sigaction)};
+
+// openat for reading only, and write only to standard output and error.
+static int allow_narrow(scmp_filter_ctx ctx, int create, int write_streams) {
+    int rc = 0;
+    if (!create) {
+        rc = seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1,
+                              SCMP_A2(SCMP_CMP_MASKED_EQ, O_ACCMODE | O_CREAT | O_TRUNC, O_RDONLY));
+        if (rc == 0 && write_streams) {
+            rc = seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 1));
+            if (rc == 0) rc = seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 2));
+        }
+    }
+    if (rc != 0 && rc != -EEXIST) {
+        fprintf(stderr, "sandbox_run: can't add a narrow rule: %s\n", strerror(-rc));
+        return -1;
+    }
+    return 0;
+}
 
 static int usage(void) {
-    fputs("usage: sandbox_run [--alloc] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
+    fputs("usage: sandbox_run [--alloc] [--write] [--create] [--signals] [--as KIB] [--data KIB] [--stack KIB]"
+          " [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
           stderr);
     return 125;
 }
@@ -92,6 +119,9 @@ static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
 
 int main(int argc, char** argv) {
     int alloc = 0;
+    int write_streams = 0;
+    int create = 0;
+    int signals = 0;
     const char* failures[8];
     size_t n_failures = 0;
     rlim_t as = 0;
@@ -101,6 +131,12 @@ int main(int argc, char** argv) {
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
         if (strcmp(argv[i], "--alloc") == 0) {
             alloc = 1;
+        } else if (strcmp(argv[i], "--write") == 0) {
+            write_streams = 1;
+        } else if (strcmp(argv[i], "--create") == 0) {
+            create = 1;
+        } else if (strcmp(argv[i], "--signals") == 0) {
+            signals = 1;
         } else if (strcmp(argv[i], "--as") == 0 && i + 1 < argc) {
             if ((as = parse_kib(argv[++i])) == 0) return usage();
         } else if (strcmp(argv[i], "--fail") == 0 && i + 1 < argc && n_failures < COUNT(failures)) {
@@ -143,7 +179,10 @@ int main(int argc, char** argv) {
     }
     failed = failed || allow(ctx, startup_calls, COUNT(startup_calls)) != 0 ||
                  allow(ctx, reading_calls, COUNT(reading_calls)) != 0 ||
-                 (alloc && allow(ctx, alloc_calls, COUNT(alloc_calls)) != 0);
+                 (alloc && allow(ctx, alloc_calls, COUNT(alloc_calls)) != 0) ||
+                 (create && allow(ctx, create_calls, COUNT(create_calls)) != 0) ||
+                 (signals && allow(ctx, signal_calls, COUNT(signal_calls)) != 0) ||
+                 allow_narrow(ctx, create, write_streams) != 0;
     if (!failed) {
         const int rc = seccomp_load(ctx);
         if (rc != 0) fprintf(stderr, "sandbox_run: seccomp_load failed: %s\n", strerror(-rc));

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <elf.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,21 +29,6 @@ namespace {
 
 const std::string checker = std::string(CHECKER_BIN_DIR) + "/16_checker";
 
-// Whether the program at path asks for a dynamic loader, which maps the
-// libraries with mmap before main and so can't run under the filter.
-bool has_interpreter(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    Elf64_Ehdr eh{};
-    if (!f.read(reinterpret_cast<char*>(&eh), sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return false;
-    for (int i = 0; i < eh.e_phnum; ++i) {
-        Elf64_Phdr ph{};
-        f.seekg(static_cast<std::streamoff>(eh.e_phoff + static_cast<std::uint64_t>(i) * eh.e_phentsize));
-        if (!f.read(reinterpret_cast<char*>(&ph), sizeof ph)) return false;
-        if (ph.p_type == PT_INTERP) return true;
-    }
-    return false;
-}
-
 #ifdef SANDBOX_RUN
 constexpr bool have_launcher = true;
 #else
@@ -54,7 +38,7 @@ constexpr bool have_launcher = false;
 // Why the sandboxed runs can't be made in this build, or nullptr.
 const char* no_sandbox() {
     if (!have_launcher) return "built without libseccomp: no launcher";
-    static const bool dynamic = has_interpreter(checker);
+    static const bool dynamic = is_dynamic(checker);
     // The sanitizer builds link dynamically; the filter is the static build's.
     return dynamic ? "the checker is linked dynamically; the filter holds the static build" : nullptr;
 }

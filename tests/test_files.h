@@ -62,3 +62,7 @@ std::vector<std::string> names_in(const std::string& dir);
 
 // A file's bytes, or "<missing>" when it can't be opened.
 std::string read_file(const std::string& path);
+
+// Whether the program at path asks for a dynamic loader, which maps the
+// libraries with mmap before main and so can't run under a strict filter.
+bool is_dynamic(const std::string& path);

@@ -1,0 +1,347 @@
+// The protocol programs against a hostile world on their output side: a
+// standard output or error whose reader is gone, a full device, a file-size
+// limit, a 16 KiB stack, a symlink planted where a message goes, and a strict
+// filter that allows each program only the writes of its own protocol. Every
+// run must end with the right verdict or the protocol's failure status, and
+// never by a signal.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+#include "verdict_table.h"
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+// Where a program's standard output or error goes.
+enum class sink { null, broken_pipe, dev_full, file };
+
+struct world {
+    std::string in = "/dev/null";  // standard input's path
+    sink out = sink::null;
+    sink err = sink::null;
+    rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE, bytes
+    rlim_t stack = 0;              // RLIMIT_STACK, bytes; 0 leaves it
+    strings sandbox;               // the launcher's options, or none for no filter
+};
+
+// How a run ended: its exit status, or the signal that ended it.
+struct ending {
+    int status = -1;
+    int signal = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const ending& e) {
+    if (e.signal != 0) return os << "killed by signal " << e.signal << " (" << strsignal(e.signal) << ")";
+    return os << "exit status " << e.status;
+}
+
+// Opens what a sink stands for in the child, as descriptor fd.
+bool aim(int fd, sink s, const std::string& file, int broken_pipe) {
+    int target = -1;
+    switch (s) {
+        case sink::null: target = open("/dev/null", O_WRONLY); break;
+        case sink::dev_full: target = open("/dev/full", O_WRONLY); break;
+        case sink::file: target = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
+        case sink::broken_pipe: target = dup(broken_pipe); break;
+    }
+    return target >= 0 && dup2(target, fd) == fd;
+}
+
+// Runs argv in dir in the world w. The child gets the default SIGPIPE
+// disposition, as a judge's child does, whatever this process has.
+ending run_in(const world& w, const std::string& dir, const strings& args) {
+    strings argv_strings;
+#ifdef SANDBOX_RUN
+    if (!w.sandbox.empty()) {
+        argv_strings.push_back(SANDBOX_RUN);
+        argv_strings.insert(argv_strings.end(), w.sandbox.begin(), w.sandbox.end());
+        argv_strings.push_back("--");
+    }
+#endif
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argv_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int fds[2] = {-1, -1};
+    if (pipe(fds) != 0) return {};
+    close(fds[0]);  // a pipe with no reader: the first write meets EPIPE, or SIGPIPE
+    const std::string out_file = dir + "/stdout.txt";
+    const std::string err_file = dir + "/stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit fsize{w.fsize, w.fsize};
+        const rlimit stack{w.stack, w.stack};
+        const bool ready = chdir(dir.c_str()) == 0 && aim(1, w.out, out_file, fds[1]) &&
+                           aim(2, w.err, err_file, fds[1]) && dup2(open(w.in.c_str(), O_RDONLY), 0) == 0 &&
+                           setrlimit(RLIMIT_FSIZE, &fsize) == 0 && (w.stack == 0 || setrlimit(RLIMIT_STACK, &stack) == 0);
+        if (ready) execv(argv[0], argv.data());
+        _exit(126);
+    }
+    close(fds[1]);
+    int wstatus = 0;
+    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return {};
+    ending e;
+    if (WIFEXITED(wstatus)) e.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) e.signal = WTERMSIG(wstatus);
+    return e;
+}
+
+// One protocol program, how its judge calls it and where its verdict goes.
+struct protocol {
+    const char* name;
+    // The arguments for the files in the run's directory dir: "input" the
+    // test input, "user_out" the answer, "jury" the jury's answer.
+    std::function<strings(const std::string& dir)> args;
+    bool stdin_answer;  // the answer comes on standard input
+    int accepted;
+    int rejected;
+    int failed;
+    bool score_on_stdout;  // the verdict is lost, and so must be a failure, when standard output is
+    bool writes_files;     // message, score or result files, which a file-size limit stops
+    strings sandbox;       // the filter's options that allow its own writes
+};
+
+const strings streams_only{"--write", "--signals"};
+const strings with_files{"--write", "--create", "--signals"};
+
+const std::vector<protocol>& protocols() {
+    static const std::vector<protocol> all = {
+        {"16_checker_testlib", [](const std::string& d) { return strings{d + "/input", d + "/user_out", d + "/jury"}; },
+         false, 0, 1, 3, false, false, streams_only},
+        {"16_checker_testlib",
+         [](const std::string& d) {
+             return strings{d + "/input", d + "/user_out", d + "/jury", d + "/result", "-appes"};
+         },
+         false, 0, 1, 3, false, true, with_files},
+        {"16_checker_kattis", [](const std::string& d) { return strings{d + "/input", d + "/jury", d}; }, true, 42, 43,
+         1, false, true, with_files},
+        {"16_checker_cms", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 0, 1, true, false, streams_only},
+        {"16_checker_dmoj", [](const std::string& d) { return strings{d + "/input", d + "/user_out", d + "/jury"}; },
+         false, 0, 1, 3, false, false, streams_only},
+        {"16_checker_hustoj", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 1, 1, false, false, streams_only},
+        {"16_checker_lemon",
+         [](const std::string& d) {
+             return strings{d + "/input", d + "/user_out", d + "/jury", "10", d + "/score", d + "/message"};
+         },
+         false, 0, 0, 1, false, true, with_files},
+        {"16_checker_syzoj", [](const std::string&) { return strings{}; }, false, 0, 0, 1, true, false, streams_only},
+    };
+    return all;
+}
+
+// Runs p in a fresh directory on the test input and the answer at these
+// paths, linked in under the names SYZOJ's files have.
+ending run_protocol(const protocol& p, world w, const std::string& input, const std::string& answer) {
+    const temp_dir dir;
+    const std::string& d = dir.path();
+    if (symlink(input.c_str(), (d + "/input").c_str()) != 0 || symlink(answer.c_str(), (d + "/user_out").c_str()) != 0) {
+        ADD_FAILURE() << "can't link the files into " << d;
+        return {};
+    }
+    dir.write("jury", "zz\n");
+    if (p.stdin_answer) w.in = answer;
+    strings args{program_path(p.name)};
+    const strings more = p.args(d);
+    args.insert(args.end(), more.begin(), more.end());
+    return run_in(w, d, args);
+}
+
+// The test a 2, b 1 and its right and wrong answers, in one directory.
+struct small_test {
+    temp_dir dir;
+    std::string input = dir.write("input", ab_2_1);
+    std::string right = dir.write("right", "aba");
+    std::string wrong = dir.write("wrong", "abb");
+    std::string broken = dir.write("broken", "2 1 0");
+};
+
+void PrintTo(const protocol& p, std::ostream* os) { *os << p.name << (p.writes_files ? " (files)" : ""); }
+
+std::string protocol_name(const testing::TestParamInfo<protocol>& info) {
+    std::string name = std::string(info.param.name).substr(11);  // after "16_checker_"
+    return info.param.writes_files && name == "testlib" ? "testlib_result_file" : name;
+}
+
+class output : public testing::TestWithParam<protocol> {};
+
+// The status a run must end with: the verdict, unless the channel that
+// carries it failed.
+int expected(const protocol& p, bool accepted, bool verdict_lost) {
+    if (verdict_lost) return p.failed;
+    return accepted ? p.accepted : p.rejected;
+}
+
+TEST_P(output, failing_streams_and_files_end_with_a_status) {
+    const protocol& p = GetParam();
+    struct fault {
+        const char* name;
+        world w;
+        bool loses_verdict;
+    };
+    world dead_out;
+    dead_out.out = sink::broken_pipe;
+    world dead_err;
+    dead_err.err = sink::broken_pipe;
+    world full_out;
+    full_out.out = sink::dev_full;
+    world full_err;
+    full_err.err = sink::dev_full;
+    world no_bytes;
+    no_bytes.out = no_bytes.err = sink::file;
+    no_bytes.fsize = 0;
+    world ten_bytes = no_bytes;
+    ten_bytes.fsize = 10;
+    const fault faults[] = {
+        {"stdout a pipe with no reader", dead_out, p.score_on_stdout},
+        {"stderr a pipe with no reader", dead_err, false},
+        {"stdout /dev/full", full_out, p.score_on_stdout},
+        {"stderr /dev/full", full_err, false},
+        {"RLIMIT_FSIZE 0", no_bytes, p.score_on_stdout || p.writes_files},
+        // The messages are longer than 10 bytes; a score alone is not.
+        {"RLIMIT_FSIZE 10", ten_bytes, p.writes_files},
+    };
+    const small_test t;
+    for (const fault& f : faults) {
+        for (const bool accepted : {true, false}) {
+            const ending e = run_protocol(p, f.w, t.input, accepted ? t.right : t.wrong);
+            EXPECT_EQ(e.signal, 0) << f.name << ": " << e;
+            EXPECT_EQ(e.status, expected(p, accepted, f.loses_verdict))
+                << f.name << (accepted ? ", accepted answer" : ", rejected answer");
+        }
+    }
+}
+
+// One 10,000,001-letter palindrome and its counts, made once.
+struct long_test {
+    temp_dir dir;
+    std::string text = palindrome_of(10000001);
+    std::string input = dir.write("input", counts_of(text));
+    std::string right = dir.write("right", text);
+    std::string wrong = dir.write("wrong", with_changed(text, text.size() - 2));
+};
+const long_test& ten_million() {
+    static const std::unique_ptr<long_test> t(new long_test);
+    return *t;
+}
+
+// fprintf on unbuffered stderr takes about 12 KiB of stack in static glibc,
+// and the kernel moves the stack's top by up to 8 KiB: a 16 KiB stack must
+// still do, run after run, on a small test and on a long answer.
+TEST_P(output, right_on_a_16_kib_stack) {
+    const protocol& p = GetParam();
+    world w;
+    w.stack = 16 * 1024;
+    const small_test t;
+    const long_test& l = ten_million();
+    for (int run = 0; run < 200; ++run) {
+        const bool accepted = run % 2 == 0;
+        const bool small = run % 4 < 2;
+        const ending e = run_protocol(p, w, small ? t.input : l.input,
+                                      small ? (accepted ? t.right : t.wrong) : (accepted ? l.right : l.wrong));
+        ASSERT_EQ(e.signal, 0) << "run " << run << ": " << e;
+        ASSERT_EQ(e.status, expected(p, accepted, false)) << "run " << run;
+    }
+}
+
+// Under a filter that allows the start-up and reading calls and only the
+// writes of this protocol: no ioctl, no other file opened for writing.
+TEST_P(output, only_its_own_writes_under_a_filter) {
+#ifndef SANDBOX_RUN
+    GTEST_SKIP() << "built without libseccomp: no launcher";
+#else
+    const protocol& p = GetParam();
+    if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the filter holds the static build";
+    world w;
+    w.sandbox = p.sandbox;
+    const small_test t;
+    for (const sink s : {sink::null, sink::file}) {
+        w.out = w.err = s;
+        for (const bool accepted : {true, false}) {
+            const ending e = run_protocol(p, w, t.input, accepted ? t.right : t.wrong);
+            EXPECT_EQ(e.signal, 0) << e;
+            EXPECT_EQ(e.status, expected(p, accepted, false)) << (accepted ? "accepted answer" : "rejected answer");
+        }
+        // A broken test: the failure status, under the same filter.
+        const ending e = run_protocol(p, w, t.broken, t.right);
+        EXPECT_EQ(e.signal, 0) << e;
+        EXPECT_EQ(e.status, p.failed) << "broken test";
+    }
+    // The filter bites: without the signal calls the program is killed.
+    w.sandbox.pop_back();
+    EXPECT_EQ(run_protocol(p, w, t.input, t.right).signal, SIGSYS);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(protocol, output, testing::ValuesIn(protocols()), protocol_name);
+
+// A symlink planted where the message goes is not followed: its target
+// keeps its bytes, and the run ends with the failure status.
+TEST(output_files, a_symlinked_message_file_is_not_followed) {
+    const temp_dir dir;
+    const std::string target = dir.write("target", "keep me\n");
+    const std::string feedback = dir.path() + "/feedback";
+    ASSERT_EQ(mkdir(feedback.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(target.c_str(), (feedback + "/judgemessage.txt").c_str()), 0);
+    world w;
+    w.in = dir.write("output", "aba");
+    const ending e = run_in(w, dir.path(), {program_path("16_checker_kattis"), dir.write("input", ab_2_1), w.in, feedback});
+    EXPECT_EQ(e.signal, 0) << e;
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(read_file(target), "keep me\n");
+}
+
+// Lemon's score is written last and only once the message is: a message
+// that can't be written leaves no score file, and a score file that can't be
+// written is not left half written. A device handed in as the score file
+// is written to, never removed.
+TEST(output_files, lemon_leaves_no_score_without_its_message) {
+    const std::string lemon = program_path("16_checker_lemon");
+    {
+        const temp_dir dir;
+        const ending e = run_in({}, dir.path(), {lemon, dir.write("input", ab_2_1), dir.write("output", "aba"), dir.path() + "/jury",
+                                                 "10", dir.path() + "/score", dir.path() + "/no/message"});
+        EXPECT_EQ(e.status, 1) << e;
+        EXPECT_EQ(read_file(dir.path() + "/score"), "<missing>");
+    }
+    {
+        const temp_dir dir;
+        const ending e = run_in({}, dir.path(), {lemon, dir.write("input", ab_2_1), dir.write("output", "aba"), dir.path() + "/jury",
+                                                 "10", "/dev/full", dir.path() + "/message"});
+        EXPECT_EQ(e.status, 1) << e;
+        struct stat st {};
+        EXPECT_EQ(stat("/dev/full", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    {
+        // A file-size limit that lets the score's digits through but not the message.
+        const temp_dir dir;
+        world w;
+        w.fsize = 10;
+        const ending e = run_in(w, dir.path(), {lemon, dir.write("input", ab_2_1), dir.write("output", "aba"), dir.path() + "/jury",
+                                                "10", dir.path() + "/score", dir.path() + "/message"});
+        EXPECT_EQ(e.status, 1) << e;
+        EXPECT_EQ(read_file(dir.path() + "/score"), "<missing>");
+        EXPECT_EQ(read_file(dir.path() + "/message"), "<missing>");
+    }
+}
+
+}  // namespace
