@@ -110,12 +110,17 @@ std::string place_jury(const temp_dir& dir, const judging& c, const std::string&
     return c.jury_file ? dir.write(name, "zz\n") : dir.path() + "/" + name;
 }
 
+// UOJ keeps the first 100 characters of the checker's line, the outcome
+// word included: every line a protocol writes fits in that.
+constexpr std::size_t max_line = 100;
+
 // The text of s, which must be one line; Windows builds end it with \r\n.
 std::string one_line(const std::string& s, const char* what) {
     const std::size_t end = s.find('\n');
     EXPECT_TRUE(end != std::string::npos && end + 1 == s.size()) << what << " is not one line: " << s;
     std::string line = s.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_LE(line.size(), max_line) << what << " is longer than a judge keeps: " << line;
     return line;
 }
 
@@ -204,6 +209,7 @@ reply run_testlib(const judging& c, result_file mode, const char* program, view 
             if (framed) text = xml_unescaped(text.substr(head.size(), text.size() - head.size() - tail.size()));
             EXPECT_EQ(read_file(result), xml_result(o, text));
         }
+        EXPECT_LE(text.size(), max_line) << text;
         return shown(o, v, text);
     }
     const std::string word = o == outcome::accepted ? "ok " : o == outcome::rejected ? "wrong answer " : "FAIL ";
@@ -278,6 +284,7 @@ reply run_cms(const judging& c) {
     const std::string prefix = "ADMIN_MESSAGE: ";
     const std::string admin = err.substr(first + 1);
     EXPECT_EQ(admin.substr(0, prefix.size()), prefix) << err;
+    one_line(admin, "the ADMIN_MESSAGE line");
     return {score == "1.0" ? outcome::accepted : outcome::rejected,
             one_line(admin.substr(std::min(prefix.size(), admin.size())), "the ADMIN_MESSAGE line"),
             err.substr(0, first)};
@@ -295,6 +302,7 @@ reply run_dmoj(const judging& c) {
     EXPECT_EQ(r.err, "");
     const outcome o = by_status(r.status, 0, 1, 3);
     EXPECT_EQ(r.out.find('\n'), std::string::npos) << r.out;
+    EXPECT_LE(r.out.size(), max_line) << r.out;
     return o == outcome::failed ? reply{o, r.out, ""} : reply{o, "", r.out};
 }
 
