@@ -2,12 +2,15 @@
 // and stack limits, with no_new_privs set and a seccomp filter that kills the
 // whole process on any system call outside a short list.
 //
-//   sandbox_run [--alloc] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
+//   sandbox_run [--alloc] [--validator] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
 //
 // Allowed always: what a static glibc program calls while it starts, and the
 // calls that read files. With --alloc also the allocator's mmap, munmap and
 // mremap (brk is a start-up call already). Nothing that writes, forks or maps
 // memory otherwise is allowed, so a checker that does any of it dies by SIGSYS.
+// --validator allows, beside start-up, only what a test input validator
+// needs: reading standard input (read of fd 0, fstat, lseek), writing
+// standard error (write to fd 2) and exit_group.
 // --fail makes one call fail with EIO, EPERM or ENOMEM instead, the way a bad
 // disk or a stricter filter would.
 //
@@ -34,10 +37,12 @@ static const int reading_calls[] = {
     SCMP_SYS(fstat),  SCMP_SYS(newfstatat), SCMP_SYS(close),      SCMP_SYS(exit_group),
 };
 
+static const int validator_calls[] = {SCMP_SYS(newfstatat), SCMP_SYS(fstat), SCMP_SYS(lseek), SCMP_SYS(exit_group)};
+
 static const int alloc_calls[] = {SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap)};
 
 static int usage(void) {
-    fputs("usage: sandbox_run [--alloc] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
+    fputs("usage: sandbox_run [--alloc] [--validator] [--as KIB] [--data KIB] [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
           stderr);
     return 125;
 }
@@ -90,8 +95,17 @@ static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
 
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))
 
+// read of standard input and write to standard error, no other descriptor.
+static int allow_stdio(scmp_filter_ctx ctx) {
+    return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, 0)) != 0 ||
+                   seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 2)) != 0
+               ? -1
+               : 0;
+}
+
 int main(int argc, char** argv) {
     int alloc = 0;
+    int validator = 0;
     const char* failures[8];
     size_t n_failures = 0;
     rlim_t as = 0;
@@ -101,6 +115,8 @@ int main(int argc, char** argv) {
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
         if (strcmp(argv[i], "--alloc") == 0) {
             alloc = 1;
+        } else if (strcmp(argv[i], "--validator") == 0) {
+            validator = 1;
         } else if (strcmp(argv[i], "--as") == 0 && i + 1 < argc) {
             if ((as = parse_kib(argv[++i])) == 0) return usage();
         } else if (strcmp(argv[i], "--fail") == 0 && i + 1 < argc && n_failures < COUNT(failures)) {
@@ -142,7 +158,8 @@ int main(int argc, char** argv) {
         }
     }
     failed = failed || allow(ctx, startup_calls, COUNT(startup_calls)) != 0 ||
-                 allow(ctx, reading_calls, COUNT(reading_calls)) != 0 ||
+                 (validator ? allow(ctx, validator_calls, COUNT(validator_calls)) != 0 || allow_stdio(ctx) != 0
+                            : allow(ctx, reading_calls, COUNT(reading_calls)) != 0) ||
                  (alloc && allow(ctx, alloc_calls, COUNT(alloc_calls)) != 0);
     if (!failed) {
         const int rc = seccomp_load(ctx);
