@@ -136,11 +136,12 @@ int kattis_status(expect e) {
 }
 
 // One run's reason is one line of printable ASCII, 87 characters at most,
-// holding every word; prefix starts it.
+// holding every word; prefix starts it. Windows builds end it with \r\n.
 void expect_reason(const std::string& err, const std::string& prefix, const strings& says) {
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-    const std::string line = err.substr(0, err.size() - 1);
+    std::string line = err.substr(0, err.size() - 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     EXPECT_LE(line.size(), 87U) << line;
     for (const char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << line;
     EXPECT_EQ(line.rfind(prefix, 0), 0U) << line;
