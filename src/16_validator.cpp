@@ -16,11 +16,10 @@ namespace testlib_validator {
 
 // In static storage: the read buffer does not belong on a small stack.
 input_file in;
-char out_line[128];
+char out_line[128] = "FAIL ";  // the reason goes after the prefix
 
 // The one write of the run: "FAIL ", the line and its newline in one call.
 void fail(const char* text, std::size_t size) {
-    std::memcpy(out_line, "FAIL ", 5);
     std::memcpy(out_line + 5, text, size);
     out_line[5 + size] = '\n';
     std::fwrite(out_line, 1, size + 6, stderr);

@@ -111,7 +111,7 @@ format_check check_format(input_file& in, const format_limits& lim) {
             return r;
         }
         if (c < 0 && in.failed()) return fault_at(format_fault::unreadable, k, pos + 1, c);
-        const int want = k < 26 ? ' ' : '\n';
+        const int want = k < 26 ? int{' '} : int{'\n'};
         if (c != want) return fault_at(k < 26 ? format_fault::not_a_space : format_fault::not_a_newline, k, pos + 1, c);
         in.skip();
         ++pos;
