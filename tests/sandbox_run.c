@@ -97,8 +97,8 @@ static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
 
 // read of standard input and write to standard error, no other descriptor.
 static int allow_stdio(scmp_filter_ctx ctx) {
-    return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, 0)) != 0 ||
-                   seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 2)) != 0
+    return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, 0, 0)) != 0 ||
+                   seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 2, 0)) != 0
                ? -1
                : 0;
 }
