@@ -108,12 +108,13 @@ fi
 # The tests that run a program and look only at what it does. The rest call
 # the core in-process or run the build's own launcher.
 tests="$build/tests/checker_tests"
-linux_tests='rules/verdict.*:long_answers.*:files.*:protocol/*'
+validator_tests='format/validator_row.*:validator.pipe_closed_input_and_read_failure:validator.testlib_arguments'
+linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:$validator_tests"
 # Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
 # with the Linux builds, and the fixtures below feed Wine a pipe instead.
 # A closed stdin can't be shown to a Windows program under Wine: the Unix
 # descriptor 0 is taken by the loader's own files and reads as a broken file.
-wine_tests='rules/verdict.from_a_file/*:files.*:protocol/*-files.devices_as_the_answer:protocol/kattis.judges/answer_missing'
+wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*:$validator_tests-files.devices_as_the_answer:protocol/kattis.judges/answer_missing"
 
 # Runs the selected tests against the programs in one directory, in shards.
 run_table() {

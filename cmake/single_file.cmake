@@ -52,6 +52,14 @@ set(about_16_checker_lemon
 set(about_16_checker_syzoj
   "The SYZOJ special judge: reads input, user_out and answer from the working directory."
   "Score 0 or 100 on stdout, message on stderr. SYZOJ builds it as `g++-8 -std=c++17 -O2 -mx32`.")
+set(about_16_validator
+  "The test input's validator, testlib protocol: `validator [--max-count N] [--max-total N] < INPUT`."
+  "Exit 0 valid, 3 invalid with a FAIL line on stderr; testlib's --testset and --group are passed over."
+  "For Polygon and Codeforces (the problem's validator, built there with MinGW on Windows).")
+set(about_16_validator_kattis
+  "The test input's validator, CLICS protocol: `validator [--max-count N] [--max-total N] < INPUT`."
+  "Exit 42 valid, 43 invalid, 1 on a bad flag; the reason on stderr. For Kattis and problem packages"
+  "(input_validators/NAME/, the flags from input_validator_flags), checked by problemtools' verifyproblem.")
 
 # Reads file into var, with the characters CMake lists treat specially
 # (';' and square brackets) replaced, so that the text can be split into lines.

@@ -2,8 +2,8 @@
 // and stack limits, with no_new_privs set and a seccomp filter that kills the
 // whole process on any system call outside a short list.
 //
-//   sandbox_run [--alloc] [--write] [--create] [--signals] [--as KIB] [--data KIB] [--stack KIB]
-//               [--fail CALL:ERRNO]... -- PROGRAM ARGS...
+//   sandbox_run [--alloc] [--write] [--create] [--signals] [--validator] [--as KIB] [--data KIB]
+//               [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...
 //
 // Allowed always: what a static glibc program calls while it starts, and the
 // calls that read files (openat only read-only). With --alloc also the
@@ -12,7 +12,9 @@
 // for writing and write to any descriptor, ftruncate and unlink (a protocol's
 // message and score files); with --signals, rt_sigaction. Nothing else that
 // writes, forks or maps memory is allowed, so a program that does any of it
-// dies by SIGSYS.
+// dies by SIGSYS. --validator allows, beside start-up (and --signals), only
+// what a test input validator needs: reading standard input (read of fd 0,
+// fstat, lseek), writing standard error (write to fd 2) and exit_group.
 // --fail makes one call fail with EIO, EPERM or ENOMEM instead, the way a bad
 // disk or a stricter filter would.
 //
@@ -40,6 +42,8 @@ static const int reading_calls[] = {
     SCMP_SYS(newfstatat), SCMP_SYS(close),   SCMP_SYS(exit_group),
 };
 
+static const int validator_calls[] = {SCMP_SYS(newfstatat), SCMP_SYS(fstat), SCMP_SYS(lseek), SCMP_SYS(exit_group)};
+
 static const int alloc_calls[] = {SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap)};
 static const int create_calls[] = {SCMP_SYS(openat), SCMP_SYS(write), SCMP_SYS(ftruncate), SCMP_SYS(unlink)};
 static const int signal_calls[] = {SCMP_SYS(rt_sigaction)};
@@ -63,8 +67,8 @@ static int allow_narrow(scmp_filter_ctx ctx, int create, int write_streams) {
 }
 
 static int usage(void) {
-    fputs("usage: sandbox_run [--alloc] [--write] [--create] [--signals] [--as KIB] [--data KIB] [--stack KIB]"
-          " [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
+    fputs("usage: sandbox_run [--alloc] [--write] [--create] [--signals] [--validator] [--as KIB] [--data KIB]"
+          " [--stack KIB] [--fail CALL:ERRNO]... -- PROGRAM ARGS...\n",
           stderr);
     return 125;
 }
@@ -117,11 +121,20 @@ static int allow(scmp_filter_ctx ctx, const int* calls, size_t n) {
 
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))
 
+// read of standard input and write to standard error, no other descriptor.
+static int allow_stdio(scmp_filter_ctx ctx) {
+    return seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, 0, 0)) != 0 ||
+                   seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 2, 0)) != 0
+               ? -1
+               : 0;
+}
+
 int main(int argc, char** argv) {
     int alloc = 0;
     int write_streams = 0;
     int create = 0;
     int signals = 0;
+    int validator = 0;
     const char* failures[8];
     size_t n_failures = 0;
     rlim_t as = 0;
@@ -137,6 +150,8 @@ int main(int argc, char** argv) {
             create = 1;
         } else if (strcmp(argv[i], "--signals") == 0) {
             signals = 1;
+        } else if (strcmp(argv[i], "--validator") == 0) {
+            validator = 1;
         } else if (strcmp(argv[i], "--as") == 0 && i + 1 < argc) {
             if ((as = parse_kib(argv[++i])) == 0) return usage();
         } else if (strcmp(argv[i], "--fail") == 0 && i + 1 < argc && n_failures < COUNT(failures)) {
@@ -178,11 +193,12 @@ int main(int argc, char** argv) {
         }
     }
     failed = failed || allow(ctx, startup_calls, COUNT(startup_calls)) != 0 ||
-                 allow(ctx, reading_calls, COUNT(reading_calls)) != 0 ||
+                 (validator ? allow(ctx, validator_calls, COUNT(validator_calls)) != 0 || allow_stdio(ctx) != 0
+                            : allow(ctx, reading_calls, COUNT(reading_calls)) != 0 ||
+                                  allow_narrow(ctx, create, write_streams) != 0) ||
                  (alloc && allow(ctx, alloc_calls, COUNT(alloc_calls)) != 0) ||
                  (create && allow(ctx, create_calls, COUNT(create_calls)) != 0) ||
-                 (signals && allow(ctx, signal_calls, COUNT(signal_calls)) != 0) ||
-                 allow_narrow(ctx, create, write_streams) != 0;
+                 (signals && allow(ctx, signal_calls, COUNT(signal_calls)) != 0);
     if (!failed) {
         const int rc = seccomp_load(ctx);
         if (rc != 0) fprintf(stderr, "sandbox_run: seccomp_load failed: %s\n", strerror(-rc));

@@ -298,3 +298,105 @@ TEST(sandboxed_files, size_zero_file_with_data) {
 }
 
 }  // namespace
+
+// The test input validators under the strictest filter a validator needs
+// (reading standard input, writing standard error, exit), an 8 MiB address
+// space and a 16 KiB stack: hostile inputs are refused at once, reading at
+// most one block of them, never by a signal, on every one of 200 runs.
+namespace {
+
+struct validator_run {
+    ending end;
+    std::int64_t offset = -1;  // how far standard input was read, when it is a regular file
+};
+
+// program with standard input on path, its offset shared with this process
+// so that it tells afterwards how much was read; output goes to /dev/null.
+validator_run run_validator(const std::string& program, const std::string& path) {
+    validator_run r;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return r;
+    std::vector<std::string> args;
+#ifdef SANDBOX_RUN
+    args = {SANDBOX_RUN, "--validator", "--stack", "16", "--as", "8192", "--", program};
+#endif
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    r.end.spawned = !args.empty() && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (r.end.spawned && waitpid(pid, &r.end.wstatus, 0) != pid) r.end.spawned = false;
+    r.offset = lseek(fd, 0, SEEK_CUR);
+    close(fd);
+    return r;
+}
+
+class sandboxed_validator : public testing::Test {
+protected:
+    static constexpr std::size_t big = std::size_t{64} << 20;
+
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<temp_dir>();
+        std::string bytes(big, '7');
+        digits_ = dir_->write("digits", bytes);  // one integer of 64 Mi digits
+        for (std::size_t i = 0; i < big; ++i) bytes[i] = i % 2 == 0 ? '0' : ' ';
+        zeros_ = dir_->write("zeros", bytes);  // a line of 32 Mi integers
+        std::uint32_t x = 2463534242U;
+        for (char& ch : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            ch = static_cast<char>(x >> 24);
+        }
+        binary_ = dir_->write("binary", bytes);
+        empty_ = dir_->write("empty", "");
+        valid_ = dir_->write("valid", counts({{'a', 2}, {'b', 1}}));
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static std::unique_ptr<temp_dir> dir_;
+    static std::string digits_, zeros_, binary_, empty_, valid_;
+};
+
+std::unique_ptr<temp_dir> sandboxed_validator::dir_;
+std::string sandboxed_validator::digits_;
+std::string sandboxed_validator::zeros_;
+std::string sandboxed_validator::binary_;
+std::string sandboxed_validator::empty_;
+std::string sandboxed_validator::valid_;
+
+TEST_F(sandboxed_validator, hostile_inputs_200_runs) {
+    REQUIRE_SANDBOX();
+    struct program {
+        const char* name;
+        int valid;
+        int invalid;
+    };
+    const std::vector<std::pair<std::string, bool>> inputs = {
+        {valid_, true}, {empty_, false}, {"/dev/zero", false}, {digits_, false}, {zeros_, false}, {binary_, false},
+    };
+    for (const program& p : {program{"16_validator", 0, 3}, program{"16_validator_kattis", 42, 43}}) {
+        const std::string path = std::string(CHECKER_BIN_DIR) + "/" + p.name;
+        for (const auto& [input, valid] : inputs) {
+            int right = 0;
+            validator_run last;
+            for (int run = 0; run < 200; ++run) {
+                last = run_validator(path, input);
+                right += exits_with(last.end, valid ? p.valid : p.invalid) ? 1 : 0;
+            }
+            EXPECT_EQ(right, 200) << p.name << " on " << input << ", last run: " << last.end;
+            // One block is read at most; /dev/zero has no offset to tell.
+            if (input != "/dev/zero") {
+                EXPECT_LE(last.offset, static_cast<std::int64_t>(input_file::block)) << input;
+            }
+        }
+    }
+}
+
+}  // namespace
