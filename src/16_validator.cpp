@@ -6,10 +6,10 @@
 // flag with a bad value, or a testlib argument without its value, is a FAIL
 // too.
 
-#include <cstdio>
 #include <cstring>
 
 #include "input_file.h"
+#include "os_file.h"
 #include "test_format.h"
 
 namespace testlib_validator {
@@ -22,7 +22,7 @@ char out_line[128] = "FAIL ";  // the reason goes after the prefix
 void fail(const char* text, std::size_t size) {
     std::memcpy(out_line + 5, text, size);
     out_line[5 + size] = '\n';
-    std::fwrite(out_line, 1, size + 6, stderr);
+    write_stream(2, out_line, size + 6);
 }
 
 // testlib's validator arguments that take a value.
@@ -40,6 +40,7 @@ bool takes_value(const char* arg) {
 
 int main(int argc, char** argv) {
     using namespace testlib_validator;
+    quiet_writes();
     format_limits lim;
     for (int i = 1; i < argc; ++i) {
         format_line why;

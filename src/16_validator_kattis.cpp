@@ -4,10 +4,10 @@
 // valid, 43 invalid, 1 on a bad or unknown flag or an input that can't be
 // read; the reason for anything but 42 is one line on standard error.
 
-#include <cstdio>
 #include <cstring>
 
 #include "input_file.h"
+#include "os_file.h"
 #include "test_format.h"
 
 namespace kattis_validator {
@@ -20,13 +20,14 @@ char out_line[128];
 void say(const format_line& l) {
     std::memcpy(out_line, l.text, l.size);
     out_line[l.size] = '\n';
-    std::fwrite(out_line, 1, l.size + 1, stderr);
+    write_stream(2, out_line, l.size + 1);
 }
 
 }  // namespace kattis_validator
 
 int main(int argc, char** argv) {
     using namespace kattis_validator;
+    quiet_writes();
     format_limits lim;
     for (int i = 1; i < argc; i += 2) {
         format_line why;

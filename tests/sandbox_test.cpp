@@ -318,7 +318,7 @@ validator_run run_validator(const std::string& program, const std::string& path)
     if (fd < 0) return r;
     std::vector<std::string> args;
 #ifdef SANDBOX_RUN
-    args = {SANDBOX_RUN, "--validator", "--stack", "16", "--as", "8192", "--", program};
+    args = {SANDBOX_RUN, "--validator", "--signals", "--stack", "16", "--as", "8192", "--", program};
 #endif
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
