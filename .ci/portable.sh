@@ -3,9 +3,9 @@
 # CHECKER_BUILD_DIR names) is configured
 # with -DBUILD_TESTING=ON:
 #  1. writes the single-file sources and the judge folders;
-#  2. compiles every single file with g++ and clang (C++17 and C++20, -O2
-#     and -O0; and gnu++23, as Kattis builds) and with MinGW-w64, warnings
-#     as errors;
+#  2. compiles every single file with g++ and clang (C++11, C++14, C++17 and
+#     C++20, -O2 and -O0; and gnu++23, as Kattis builds) and with MinGW-w64,
+#     warnings as errors;
 #  3. runs the verdict table through every resulting program by its own
 #     protocol, the Windows builds under Wine, and long, piped, CR LF and
 #     0x1A answers through the Windows builds;
@@ -47,12 +47,22 @@ read -r -a programs < "$build/single/programs.txt"
 echo "programs: ${programs[*]}"
 
 echo "== compile matrix (-Wall -Wextra -Wpedantic -Werror)"
+# C++11 and C++14 are what older judge compilers default to (HUSTOJ's, UOJ's,
+# Hydro's C++ build): -O0 there is Hydro's and HUSTOJ's own build.
 configs=(
+  "gcc-c++11-O2|g++ -std=c++11 -O2 -static|"
+  "gcc-c++11-O0|g++ -std=c++11 -O0 -static|"
+  "gcc-c++14-O2|g++ -std=c++14 -O2 -static|"
+  "gcc-c++14-O0|g++ -std=c++14 -O0 -static|"
   "gcc-c++17-O2|g++ -std=c++17 -O2 -static|"
   "gcc-c++17-O0|g++ -std=c++17 -O0 -static|"
   "gcc-c++20-O2|g++ -std=c++20 -O2 -static|"
   "gcc-c++20-O0|g++ -std=c++20 -O0 -static|"
   "gcc-gnu++23-O2|g++ -std=gnu++23 -O2 -static|"
+  "clang-c++11-O2|clang++ -std=c++11 -O2 -static|"
+  "clang-c++11-O0|clang++ -std=c++11 -O0 -static|"
+  "clang-c++14-O2|clang++ -std=c++14 -O2 -static|"
+  "clang-c++14-O0|clang++ -std=c++14 -O0 -static|"
   "clang-c++17-O2|clang++ -std=c++17 -O2 -static|"
   "clang-c++17-O0|clang++ -std=c++17 -O0 -static|"
   "clang-c++20-O2|clang++ -std=c++20 -O2 -static|"
