@@ -14,6 +14,10 @@
 # other and every header's names. A name declared twice stops the
 # generation with the names listed: a clash is fixed in src/, never papered
 # over here. -DLIST_NAMES=ON prints the names found in each file.
+#
+# A PROGRAM named BASE_contestant is src/BASE.cpp with
+# "#define CHECKER_CONTESTANT_TEXT 1" as the file's first line: the same
+# program, showing only the text that is safe to show a contestant.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -52,6 +56,13 @@ set(about_16_checker_lemon
 set(about_16_checker_syzoj
   "The SYZOJ special judge: reads input, user_out and answer from the working directory."
   "Score 0 or 100 on stdout, message on stderr. SYZOJ builds it as `g++-8 -std=c++17 -O2 -mx32`.")
+
+set(about_16_checker_dmoj
+  "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error; the message on stdout,"
+  "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
+set(contestant_note
+  "Built to show only contestant-safe text (CHECKER_CONTESTANT_TEXT): for judges that keep tests secret"
+  "and show the checker's line to contestants (Hydro, LOJ, UOJ, SYZOJ).")
 
 # Reads file into var, with the characters CMake lists treat specially
 # (';' and square brackets) replaced, so that the text can be split into lines.
@@ -101,7 +112,13 @@ function(visit_header name)
   set(headers "${headers}" PARENT_SCOPE)
 endfunction()
 
-set(entry "${PROGRAM}.cpp")
+set(base "${PROGRAM}")
+set(contestant FALSE)
+if(PROGRAM MATCHES "^(.+)_contestant$")
+  set(base "${CMAKE_MATCH_1}")
+  set(contestant TRUE)
+endif()
+set(entry "${base}.cpp")
 if(NOT EXISTS "${SOURCE_DIR}/${entry}")
   message(FATAL_ERROR "no ${SOURCE_DIR}/${entry}")
 endif()
@@ -220,19 +237,26 @@ if(clashes)
 endif()
 
 # The head of the file.
-if(DEFINED about_${PROGRAM})
-  set(about "${about_${PROGRAM}}")
+if(DEFINED about_${base})
+  set(about "${about_${base}}")
 else()
-  set(about "The checker program ${PROGRAM}.")
+  set(about "The checker program ${base}.")
 endif()
-set(out "// ${PROGRAM}.cpp: the ${PROGRAM} program of the letter-count palindrome checker, in one file.\n")
+if(contestant)
+  list(APPEND about ${contestant_note})
+endif()
+set(out "")
+if(contestant)
+  string(APPEND out "#define CHECKER_CONTESTANT_TEXT 1\n")
+endif()
+string(APPEND out "// ${PROGRAM}.cpp: the ${base} program of the letter-count palindrome checker, in one file.\n")
 foreach(line IN LISTS about)
   string(APPEND out "// ${line}\n")
 endforeach()
 string(APPEND out
   "//\n"
-  "// Written for C++17. Kept warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at C++17,\n"
-  "// C++20 and gnu++23, and with MinGW-w64 at C++17. Compile:\n"
+  "// Written for C++11 and later. Kept warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at\n"
+  "// C++11, C++14, C++17, C++20 and gnu++23, -O0 and -O2, and with MinGW-w64 at C++17. Compile:\n"
   "//   Linux:   g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp\n"
   "//   Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
   "//   (clang++ works alike; -static only makes it start faster, leave it out where static libraries are missing)\n"
