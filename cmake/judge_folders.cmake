@@ -3,7 +3,11 @@
 # TEMPLATE_DIR/layout.txt.
 #
 #   cmake -DTEMPLATE_DIR=judges -DSINGLE_DIR=build/single -DBIN_DIR=build/judge_bin
-#         -DPROGRAMS=16_checker,16_checker_kattis -DOUTPUT_DIR=build/judges -P judge_folders.cmake
+#         -DPROGRAMS=16_checker,16_checker_kattis [-DKNOWN=16_checker_dmoj,...]
+#         -DOUTPUT_DIR=build/judges -P judge_folders.cmake
+#
+# PROGRAMS are the programs built, KNOWN the others layout.txt may name: a
+# name in neither (a typo) is an error, not a file quietly left out.
 #
 # An entry whose program is not in PROGRAMS (its source is not written yet)
 # is skipped with a note; the rest of its folder is laid out as usual. An
@@ -21,8 +25,10 @@ foreach(var TEMPLATE_DIR SINGLE_DIR BIN_DIR OUTPUT_DIR)
   get_filename_component(${var} "${${var}}" ABSOLUTE)
 endforeach()
 
-# Left over from an earlier layout would be mistaken for part of this one.
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+string(REPLACE "," ";" KNOWN "${KNOWN}")
+
+# Left over from an earlier layout would be mistaken for part of this one.
 
 file(REMOVE_RECURSE "${OUTPUT_DIR}")
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
@@ -49,6 +55,9 @@ foreach(entry IN LISTS entries)
     message(FATAL_ERROR "layout.txt: unknown kind ${kind} in: ${entry}")
   endif()
   if(NOT program IN_LIST PROGRAMS)
+    if(NOT program IN_LIST KNOWN)
+      message(FATAL_ERROR "layout.txt: ${program} is no program of the checker, in: ${entry}")
+    endif()
     list(APPEND skipped "${dest}")
     continue()
   endif()
