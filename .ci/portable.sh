@@ -17,7 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+# CHECKER_JOBS caps the parallel jobs on a shared machine.
+jobs=${CHECKER_JOBS:-$(nproc)}
 # The configured build tree to use; build/ unless CHECKER_BUILD_DIR names another.
 build=${CHECKER_BUILD_DIR:-build}
 if ! grep -qs '^BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt"; then

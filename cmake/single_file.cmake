@@ -34,29 +34,29 @@ endforeach()
 # What each program is for, and which judges take it, for the file's head.
 set(about_16_checker
   "The silent checker: `16_checker TEST_INPUT ANSWER [ignored...]`. Exit status 0 accepted, 1 rejected. Prints nothing."
-  "Taken as it is by QDUOJ (special judge code), Hydro (checker_type: qduoj, lang cc.cc17o2), LOJ (interface: qduoj),"
-  "DMOJ (bridged checker, lang CPP17) and ejudge (check_cmd, an executable built from this file).")
+  "Taken as it is by QDUOJ (special judge code), Hydro (checker_type: qduoj, as chk.cc.cc17o2), LOJ (interface: qduoj)"
+  "and ejudge (check_cmd, an executable built from this file).")
 set(about_16_checker_testlib
   "The testlib-protocol checker: `check IN OUT ANS [RESULT_FILE [-appes]]`. Exit 0 ok, 1 wrong answer, 3 fail,"
   "the verdict line on stderr. For Codeforces and Polygon (check.cpp, built there with MinGW on Windows), UOJ,"
-  "Hydro (checker_type: testlib, lang cc.cc17o2), LemonLime's testlib mode and Yandex Contest.")
+  "Hydro (checker_type: testlib, as chk.cc.cc17o2), LemonLime's testlib mode and Yandex Contest.")
 set(about_16_checker_kattis
   "The CLICS output validator: `validator IN ANS FEEDBACK_DIR [flags...] < OUT`. Exit 42 accepted, 43 wrong answer,"
   "messages in FEEDBACK_DIR/judgemessage.txt. For DOMjudge, Kattis and problem packages, PC^2,"
-  "LOJ (interface: domjudge) and Hydro (checker_type: kattis).")
+  "LOJ (interface: domjudge) and Hydro (checker_type: kattis, as chk.cc.cc17o2).")
 set(about_16_checker_cms
   "The CMS comparator: `checker INPUT CORRECT_OUTPUT USER_OUTPUT`. Score 0.0 or 1.0 on stdout, message on stderr, exit 0."
   "For CMS Batch tasks: built statically as check/checker in the task folder.")
 set(about_16_checker_hustoj
   "The HUSTOJ special judge: `spj IN STD_OUT USER_OUT`. Exit 0 accepted, 1 wrong answer, the reason on stderr."
-  "For HUSTOJ as data/PID/spj.cc, which HUSTOJ builds as `g++ -o spj spj.cc` (with a g++ older than 11, add -std=c++17).")
+  "For HUSTOJ as data/PID/spj.cc, which HUSTOJ builds as `g++ -o spj spj.cc` (a g++ older than 6 needs -std=c++11).")
 set(about_16_checker_lemon
   "The Lemon/LemonLime special judge: `spj IN OUT ANS FULL_SCORE SCORE_FILE MESSAGE_FILE`."
   "Writes the score and the message to those files, exit 0. For Lemon and LemonLime's native special judge mode.")
 set(about_16_checker_syzoj
   "The SYZOJ special judge: reads input, user_out and answer from the working directory."
-  "Score 0 or 100 on stdout, message on stderr. SYZOJ builds it as `g++-8 -std=c++17 -O2 -mx32`.")
-
+  "Score 0 or 100 on stdout, message on stderr. For SYZOJ as spj_cpp17.cpp in the test data, which SYZOJ builds"
+  "as `g++-8 -std=c++17 -O2 -mx32`.")
 set(about_16_checker_dmoj
   "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error; the message on stdout,"
   "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
