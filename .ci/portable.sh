@@ -3,21 +3,22 @@
 # CHECKER_BUILD_DIR names) is configured
 # with -DBUILD_TESTING=ON:
 #  1. writes the single-file sources and the judge folders;
-#  2. compiles every single file with g++ and clang (C++17 and C++20, -O2
-#     and -O0; and gnu++23, as Kattis builds) and with MinGW-w64, warnings
-#     as errors;
+#  2. compiles every single file with g++ and clang (C++11, C++14, C++17 and
+#     C++20, -O2 and -O0; and gnu++23, as Kattis builds) and with MinGW-w64,
+#     warnings as errors;
 #  3. runs the verdict table through every resulting program by its own
 #     protocol, the Windows builds under Wine, and long, piped, CR LF and
 #     0x1A answers through the Windows builds;
-#  4. builds the kattis validator folders with their build scripts and
-#     judges a sample through their run scripts, and runs the executables
-#     the CMS and ejudge folders hold;
+#  4. takes each judge folder as its judge's loader reads it, builds its
+#     file with that judge's own command and judges an accepted answer, a
+#     rejected one and a broken test through the judge's protocol;
 #  5. builds with -DCHECKER_STDIO=ON (the Windows file code on Linux) and
 #     runs the whole test suite against that build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+# CHECKER_JOBS caps the parallel jobs on a shared machine.
+jobs=${CHECKER_JOBS:-$(nproc)}
 # The configured build tree to use; build/ unless CHECKER_BUILD_DIR names another.
 build=${CHECKER_BUILD_DIR:-build}
 if ! grep -qs '^BUILD_TESTING:BOOL=ON' "$build/CMakeCache.txt"; then
@@ -47,12 +48,22 @@ read -r -a programs < "$build/single/programs.txt"
 echo "programs: ${programs[*]}"
 
 echo "== compile matrix (-Wall -Wextra -Wpedantic -Werror)"
+# C++11 and C++14 are what older judge compilers default to (HUSTOJ's, UOJ's,
+# Hydro's C++ build): -O0 there is Hydro's and HUSTOJ's own build.
 configs=(
+  "gcc-c++11-O2|g++ -std=c++11 -O2 -static|"
+  "gcc-c++11-O0|g++ -std=c++11 -O0 -static|"
+  "gcc-c++14-O2|g++ -std=c++14 -O2 -static|"
+  "gcc-c++14-O0|g++ -std=c++14 -O0 -static|"
   "gcc-c++17-O2|g++ -std=c++17 -O2 -static|"
   "gcc-c++17-O0|g++ -std=c++17 -O0 -static|"
   "gcc-c++20-O2|g++ -std=c++20 -O2 -static|"
   "gcc-c++20-O0|g++ -std=c++20 -O0 -static|"
   "gcc-gnu++23-O2|g++ -std=gnu++23 -O2 -static|"
+  "clang-c++11-O2|clang++ -std=c++11 -O2 -static|"
+  "clang-c++11-O0|clang++ -std=c++11 -O0 -static|"
+  "clang-c++14-O2|clang++ -std=c++14 -O2 -static|"
+  "clang-c++14-O0|clang++ -std=c++14 -O0 -static|"
   "clang-c++17-O2|clang++ -std=c++17 -O2 -static|"
   "clang-c++17-O0|clang++ -std=c++17 -O0 -static|"
   "clang-c++20-O2|clang++ -std=c++20 -O2 -static|"
@@ -225,38 +236,301 @@ if [ -e "$win/16_checker_kattis.exe" ]; then
   fi
 fi
 
-if [ -d "$build"/judges/kattis ]; then
-  echo "== kattis validator folders: build, then run"
-  for v in output_validators/palindrome output_validator; do
-    dir="$work/kattis/$v"
-    mkdir -p "$dir" "$work/kattis/feedback"
-    cp -p "$build"/judges/kattis/$v/* "$dir"/
-    if [ -n "$(find "$dir" -mindepth 1 -type d)" ]; then
-      echo "$v: has subfolders, which DOMjudge flattens" >&2
-      exit 1
-    fi
-    "$dir/build"
-    fb="$work/kattis/feedback"
-    status=0
-    "$dir/run" example/input.txt example/input.txt "$fb" < example/answer.txt || status=$?
-    [ "$status" = 42 ] || { echo "$v: run on the example gave $status, expected 42" >&2; exit 1; }
-    status=0
-    printf 'racecra\n' | "$dir/run" example/input.txt example/input.txt "$fb" || status=$?
-    [ "$status" = 43 ] || { echo "$v: run on a wrong answer gave $status, expected 43" >&2; exit 1; }
-    [ -s "$fb/judgemessage.txt" ] || { echo "$v: no judgemessage.txt" >&2; exit 1; }
-    echo "$v: 42 on the example, 43 on a wrong answer: $(cat "$fb/judgemessage.txt")"
+# Each judge folder as its judge takes it: the file name and settings its
+# loader reads (from the folder's own config, not from this script), built
+# with that judge's own command, then run by its protocol on an accepted
+# answer, a rejected one and (where the protocol can say so) a broken test.
+echo "== judge folders, built and run as each judge does"
+jf="$work/judge-folders"
+J="$build/judges"
+mkdir -p "$jf"
+cp example/input.txt "$jf/in"
+cp example/answer.txt "$jf/good"
+printf 'racecra\n' > "$jf/bad"
+printf '2 1 0\n' > "$jf/broken"
+# The value of "key:" in a YAML file (first match, quotes and comments dropped).
+yaml_value() {
+  sed -n "s/^[[:space:]]*$2:[[:space:]]*//p" "$1" | sed 's/[[:space:]]*#.*//; s/^"\(.*\)"$/\1/' | head -n 1
+}
+have() { [[ " ${programs[*]} " == *" $1 "* ]]; }
+# Each run_* prints what the judge makes of one run: accepted, rejected or failed.
+run_silent() {  # EXE IN OUT: exit 0 / 1, anything else a system error
+  local s=0; "$1" "$2" "$3" > /dev/null 2>&1 || s=$?
+  case $s in 0) echo accepted ;; 1) echo rejected ;; *) echo "failed($s)" ;; esac
+}
+run_testlib() {  # EXE IN OUT: Hydro and UOJ read the stderr line only
+  local s=0 line
+  line=$("$1" "$2" "$3" "$2" 2>&1 > /dev/null | head -n 1) || s=$?
+  case "$line" in
+    "ok "*) echo accepted ;; "wrong answer "*) echo rejected ;; "FAIL "*) echo failed ;; *) echo "odd: $line" ;;
+  esac
+}
+run_kattis() {  # EXE IN OUT [run script]: 42 / 43 with judgemessage.txt, else a judge error
+  local s=0 fb
+  fb=$(mktemp -d "$jf/fb.XXXX")
+  "$1" "$2" "$2" "$fb" < "$3" > /dev/null 2>&1 || s=$?
+  if [ "$s" = 42 ]; then echo accepted
+  elif [ "$s" = 43 ] && [ -s "$fb/judgemessage.txt" ]; then echo rejected
+  elif [ "$s" != 43 ]; then echo failed
+  else echo "odd: 43 without judgemessage.txt"; fi
+}
+run_dmoj() {  # EXE IN OUT: type testlib, 0 / 1 / 3, the feedback on stdout
+  local s=0 said
+  said=$("$1" "$2" "$3" "$2" 2> /dev/null) || s=$?
+  case $s in
+    0) echo accepted ;; 1) echo rejected ;; 3) echo failed ;; *) echo "odd: $s" ;;
+  esac
+  # DMOJ shows the user the standard output: a verdict without it says nothing.
+  if [ "$s" != 0 ] && [ -z "$said" ]; then echo "odd: nothing on stdout"; fi
+}
+run_hustoj() {  # EXE IN OUT: spj in std.out user.out, 0 / 1, a judge error said on stderr
+  local s=0 said
+  said=$("$1" "$2" "$2" "$3" 2>&1 > /dev/null) || s=$?
+  case "$s:$said" in 0:*) echo accepted ;; "1:judge error: "*) echo failed ;; 1:*) echo rejected ;; *) echo "odd: $s" ;; esac
+}
+run_lemon() {  # EXE IN OUT: the score file, exit 0; anything else a run-time error
+  local s=0 d
+  d=$(mktemp -d "$jf/lemon.XXXX")
+  "$1" "$2" "$3" "$2" 10 "$d/score" "$d/message" > /dev/null 2>&1 || s=$?
+  if [ "$s" != 0 ]; then echo failed; return; fi
+  case "$(cat "$d/score")" in 10) echo accepted ;; 0) echo rejected ;; *) echo "odd: score $(cat "$d/score")" ;; esac
+}
+run_syzoj() {  # EXE IN OUT: input and user_out in the working directory, score on stdout
+  local s=0 d score
+  d=$(mktemp -d "$jf/syzoj.XXXX")
+  cp "$2" "$d/input"; cp "$3" "$d/user_out"; cp "$2" "$d/answer"; : > "$d/code"
+  score=$(cd "$d" && "$1" 2> /dev/null) || s=$?
+  case "$s:$score" in 0:100) echo accepted ;; 0:0) echo rejected ;; 1:) echo failed ;; *) echo "odd: $s '$score'" ;; esac
+}
+run_cms() {  # EXE IN OUT: checker input correct_output user_output, score on stdout
+  local s=0 score
+  score=$("$1" "$2" "$2" "$3" 2> /dev/null) || s=$?
+  case "$s:$score" in 0:1.0) echo accepted ;; 0:0.0) echo rejected ;; 0:*) echo "odd: $score" ;; *) echo failed ;; esac
+}
+run_validator() {  # WANT IN COMMAND...: a validator's status on IN, against the status wanted
+  local want=$1 in=$2 s=0; shift 2
+  "$@" < "$in" > /dev/null 2>&1 || s=$?
+  [ "$s" = "$want" ] && echo "$s" || echo "$s, expected $want"
+}
+# Judges the three fixtures with RUNNER EXE; the broken test only where the
+# protocol has a judge error. Prints one line; returns 1 on a wrong outcome.
+judge_fixtures() {
+  local label=$1 runner=$2 exe=$3 broken=$4 got want=(accepted rejected failed) i=0 line="" bad=0
+  local fixtures=(good bad broken)
+  [ "$broken" = yes ] || fixtures=(good bad)
+  for f in "${fixtures[@]}"; do
+    if [ "$f" = broken ]; then got=$($runner "$exe" "$jf/broken" "$jf/good"); else got=$($runner "$exe" "$jf/in" "$jf/$f"); fi
+    line+=" $f=$got"
+    [ "$got" = "${want[$i]}" ] || bad=1
+    i=$((i + 1))
   done
-fi
+  if [ "$bad" = 0 ]; then echo "$label:$line"; else echo "$label: WRONG:$line"; return 1; fi
+}
+# Builds SOURCE as EXE with a judge's command line (SOURCE and EXE appended).
+judge_build() {
+  local exe=$1 src=$2; shift 2
+  if ! "$@" -o "$exe" "$src" > "$exe.log" 2>&1; then
+    echo "build failed: $* -o $exe $src"; head -n 20 "$exe.log"; return 1
+  fi
+}
+# LABEL PROGRAM COMMAND...: runs COMMAND in the background when PROGRAM is
+# built; jf_collect prints each one's lines in order and its failures.
+jf_labels=()
+jf_pids=()
+jf_check() {
+  local label=$1 program=$2 n=${#jf_labels[@]}; shift 2
+  jf_labels+=("$label")
+  if ! have "$program"; then
+    echo "$label: skipped, $program is not built yet" > "$jf/log.$n"; jf_pids+=(0); return
+  fi
+  "$@" > "$jf/log.$n" 2>&1 &
+  jf_pids+=($!)
+}
+jf_collect() {
+  local i failed=()
+  for i in "${!jf_labels[@]}"; do
+    if [ "${jf_pids[$i]}" != 0 ] && ! wait "${jf_pids[$i]}"; then failed+=("${jf_labels[$i]}"); fi
+    cat "$jf/log.$i"
+  done
+  if [ ${#failed[@]} -gt 0 ]; then failures+=("judge folders: ${failed[*]}"); fi
+}
 
-if [ -d "$build"/judges/cms ] && [ -d "$build"/judges/ejudge ]; then
-  echo "== the judge folders' executables"
-  score=$("$build"/judges/cms/check/checker example/input.txt example/input.txt example/answer.txt 2> /dev/null)
-  [ "$score" = "1.0" ] || { echo "cms/check/checker on the example: score '$score', expected 1.0" >&2; exit 1; }
-  status=0
-  "$build"/judges/ejudge/check example/input.txt example/answer.txt || status=$?
-  [ "$status" = 0 ] || { echo "ejudge/check on the example: status $status, expected 0" >&2; exit 1; }
-  echo "cms/check/checker: 1.0 on the example, ejudge/check: 0"
-fi
+jf_qduoj() {
+  local d="$J/qduoj"
+  judge_build "$jf/qduoj" "$d/spj.cpp" g++ -DONLINE_JUDGE -O2 -w -std=c++20 -lm &&
+    judge_fixtures qduoj run_silent "$jf/qduoj" no
+}
+# Hydro's language from the file name: its last dot-part, or the last two,
+# that names a language ('@' counts as a dot).
+jf_hydro() {
+  local d="$J/hydro/$1" file type lang last two cmd
+  file=$(yaml_value "$d/config.yaml" checker)
+  # checker: {file: ..., lang: ...} keeps the file and drops the lang.
+  [ -n "$file" ] || file=$(yaml_value "$d/config.yaml" file)
+  type=$(yaml_value "$d/config.yaml" checker_type)
+  [ -f "$d/$file" ] || { echo "hydro/$1: config.yaml names '$file', which is not in the folder"; return 1; }
+  last=${file//@/.}; two=${last%.*}; last=${last##*.}; two="${two##*.}.$last"
+  for lang in "$last" "$two"; do
+    case $lang in
+      cc) cmd="g++ -Wall -std=c++14 -lm"; break ;;
+      cc.cc17o2) cmd="g++ -Wall -std=c++17 -lm -O2"; break ;;
+      *) cmd="" ;;
+    esac
+  done
+  [ -n "$cmd" ] || { echo "hydro/$1: no language in the name $file"; return 1; }
+  cp "$d/$file" "$jf/hydro-$1.cc"
+  # shellcheck disable=SC2086  # cmd is a command line
+  judge_build "$jf/hydro-$1" "$jf/hydro-$1.cc" $cmd || return 1
+  case $type in
+    qduoj) judge_fixtures "hydro/$1 ($lang)" run_silent "$jf/hydro-$1" no ;;
+    testlib) judge_fixtures "hydro/$1 ($lang)" run_testlib "$jf/hydro-$1" yes ;;
+    kattis) judge_fixtures "hydro/$1 ($lang)" run_kattis "$jf/hydro-$1" yes ;;
+    *) echo "hydro/$1: checker_type '$type'"; return 1 ;;
+  esac
+}
+# LOJ refuses a checker without compileAndRunOptions, and builds from them.
+jf_loj() {
+  local d="$J/$1" file std o m iface
+  file=$(yaml_value "$d/checker.yml" filename)
+  iface=$(yaml_value "$d/checker.yml" interface)
+  grep -q '^[[:space:]]*compileAndRunOptions:' "$d/checker.yml" || { echo "$1: no compileAndRunOptions"; return 1; }
+  std=$(yaml_value "$d/checker.yml" std); o=$(yaml_value "$d/checker.yml" O); m=$(yaml_value "$d/checker.yml" m)
+  [ -f "$d/$file" ] || { echo "$1: checker.yml names '$file', which is not in the folder"; return 1; }
+  judge_build "$jf/${1//\//-}" "$d/$file" g++ "-std=$std" "-O$o" "-m$m" || return 1
+  case $iface in
+    qduoj) judge_fixtures "$1 (-std=$std -O$o)" run_silent "$jf/${1//\//-}" no ;;
+    domjudge) judge_fixtures "$1 (-std=$std -O$o)" run_kattis "$jf/${1//\//-}" yes ;;
+    *) echo "$1: interface '$iface'"; return 1 ;;
+  esac
+}
+jf_dmoj() {
+  local d="$J/dmoj" file lang type
+  file=$(yaml_value "$d/init.yml" files | tr -d '[] ')
+  lang=$(yaml_value "$d/init.yml" lang); type=$(yaml_value "$d/init.yml" type)
+  if [ "$lang" != CPP17 ] || [ "$type" != testlib ]; then echo "dmoj: lang '$lang', type '$type'"; return 1; fi
+  [ -f "$d/$file" ] || { echo "dmoj: init.yml names '$file', which is not in the folder"; return 1; }
+  judge_build "$jf/dmoj" "$d/$file" g++ -std=c++17 -O2 -march=native && judge_fixtures dmoj run_dmoj "$jf/dmoj" yes
+}
+jf_ejudge() {
+  local d="$J/ejudge" cmd
+  cmd=$(sed -n 's/^check_cmd[[:space:]]*=[[:space:]]*"\(.*\)"/\1/p' "$d/serve.cfg")
+  [ -x "$d/$cmd" ] || { echo "ejudge: check_cmd '$cmd' is not an executable in the folder"; return 1; }
+  judge_fixtures ejudge run_silent "$d/$cmd" no
+}
+jf_uoj() {
+  judge_build "$jf/uoj-$2" "$J/$1/chk.cpp" g++ -O2 -std=gnu++14 && judge_fixtures "$1 (gnu++14 -O2)" run_testlib "$jf/uoj-$2" yes
+}
+# Without data.yml SYZOJ takes the first of these names that is there.
+jf_syzoj() {
+  local d="$J/$1" name std=""
+  for name in spj_cpp.cpp:c++03 spj_cpp11.cpp:c++11 spj_cpp17.cpp:c++17; do
+    [ -f "$d/${name%%:*}" ] && { std=${name#*:}; name=${name%%:*}; break; }
+  done
+  [ -n "$std" ] || { echo "$1: no spj_cpp*.cpp, SYZOJ would compare by diff"; return 1; }
+  # -mx32 left out: this kernel can't run x32 programs.
+  judge_build "$jf/${1//\//-}" "$d/$name" g++ "-std=$std" -O2 &&
+    judge_fixtures "$1 ($name, -std=$std -O2)" run_syzoj "$jf/${1//\//-}" yes
+}
+jf_hustoj() {
+  judge_build "$jf/hustoj" "$J/hustoj/spj.cc" g++ && judge_build "$jf/hustoj14" "$J/hustoj/spj.cc" g++ -std=gnu++14 &&
+    judge_fixtures "hustoj (g++ default)" run_hustoj "$jf/hustoj" yes &&
+    judge_fixtures "hustoj (gnu++14, its systems' default)" run_hustoj "$jf/hustoj14" yes
+}
+jf_lemon() {
+  judge_build "$jf/lemon" "$J/lemon/spj.cpp" g++ -O2 -std=c++17 && judge_fixtures lemon run_lemon "$jf/lemon" yes
+}
+jf_cms() {
+  judge_fixtures cms run_cms "$J/cms/check/checker" yes
+}
+# A legacy package: validation: custom, output_validators/NAME/ alone, built
+# by its build script and started by run; no subfolders (DOMjudge flattens).
+jf_kattis_legacy() {
+  local d="$J/kattis-legacy" v
+  grep -q '^validation:[[:space:]]*custom' "$d/problem.yaml" || { echo "kattis-legacy: no validation: custom"; return 1; }
+  grep -q '^problem_format_version' "$d/problem.yaml" && { echo "kattis-legacy: names a format version"; return 1; }
+  [ -z "$(yaml_value "$d/problem.yaml" output)" ] && { echo "kattis-legacy: no output limit"; return 1; }
+  [ -e "$d/output_validator" ] && { echo "kattis-legacy: output_validator/ too (Found multiple custom output validators)"; return 1; }
+  set -- "$d"/output_validators/*/
+  [ $# = 1 ] || { echo "kattis-legacy: $# output validators"; return 1; }
+  v="$jf/kattis-legacy"
+  cp -rp "$1" "$v"
+  [ -z "$(find "$v" -mindepth 1 -type d)" ] || { echo "kattis-legacy: subfolders, which DOMjudge flattens"; return 1; }
+  "$v/build" > "$v.log" 2>&1 || { echo "kattis-legacy: build failed"; cat "$v.log"; return 1; }
+  judge_fixtures "kattis-legacy ($(basename "$1"), build + run)" run_kattis "$v/run" yes
+}
+# A 2023-07 package: output_validator/ alone says it (validation: is refused);
+# Kattis compiles its .cpp itself, DOMjudge with its own flags.
+jf_kattis() {
+  local d="$J/kattis"
+  case "$(yaml_value "$d/problem.yaml" problem_format_version)" in 2023-07*) ;; *) echo "kattis: not a 2023-07 problem.yaml"; return 1 ;; esac
+  grep -q '^validation:' "$d/problem.yaml" && { echo "kattis: validation: key, refused in 2023-07"; return 1; }
+  [ -z "$(yaml_value "$d/problem.yaml" output)" ] && { echo "kattis: no output limit"; return 1; }
+  [ -e "$d/output_validators" ] && { echo "kattis: output_validators/ too (Found multiple custom output validators)"; return 1; }
+  judge_build "$jf/kattis" "$d"/output_validator/*.cpp g++ -g -O2 -std=gnu++23 -static &&
+    judge_build "$jf/domjudge" "$d"/output_validator/*.cpp g++ -Wall -O2 -std=gnu++20 &&
+    judge_fixtures "kattis (gnu++23 -static)" run_kattis "$jf/kattis" yes &&
+    judge_fixtures "domjudge (gnu++20)" run_kattis "$jf/domjudge" yes
+}
+# The CLICS input validators, compiled as Kattis compiles them.
+jf_input_validator() {
+  local label=$1 src exe
+  src=$(find "$J/$1" -maxdepth 1 -name '*.cpp' | head -n 1)
+  [ -n "$src" ] || { echo "$label: no .cpp"; return 1; }
+  exe="$jf/${label//\//-}"
+  judge_build "$exe" "$src" g++ -g -O2 -std=gnu++23 -static || return 1
+  local ok broken
+  ok=$(run_validator 42 "$jf/in" "$exe"); broken=$(run_validator 43 "$jf/broken" "$exe")
+  if [ "$ok" != 42 ] || [ "$broken" != 43 ]; then echo "$label: WRONG: example $ok, broken test $broken"; return 1; fi
+  echo "$label: 42 on the example, 43 on a broken test"
+}
+# Polygon builds check.cpp and validator.cpp on Windows with MinGW.
+jf_polygon() {
+  judge_build "$jf/check.exe" "$J/polygon/check.cpp" x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static || return 1
+  local got line="" want=(accepted rejected failed) i=0 f s said bad=0
+  local in out
+  for f in good bad broken; do
+    s=0 in=$jf/in out=$jf/$f
+    [ "$f" = broken ] && in=$jf/broken out=$jf/good
+    said=$("$wine" "$jf/check.exe" "$in" "$out" "$in" 2>&1 > /dev/null | head -n 1) || s=$?
+    case "$said" in "ok "*) got=accepted ;; "wrong answer "*) got=rejected ;; "FAIL "*) got=failed ;; *) got="odd: $said" ;; esac
+    line+=" $f=$got"; [ "$got" = "${want[$i]}" ] || bad=1; i=$((i + 1))
+  done
+  if [ "$bad" != 0 ]; then echo "polygon/check.cpp: WRONG:$line"; return 1; fi
+  echo "polygon/check.cpp (MinGW, Wine):$line"
+}
+jf_polygon_validator() {
+  judge_build "$jf/validator.exe" "$J/polygon/validator.cpp" x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static || return 1
+  local ok broken
+  ok=$(run_validator 0 "$jf/in" "$wine" "$jf/validator.exe"); broken=$(run_validator 3 "$jf/broken" "$wine" "$jf/validator.exe")
+  if [ "$ok" != 0 ] || [ "$broken" != 3 ]; then echo "polygon/validator.cpp: WRONG: example $ok, broken test $broken"; return 1; fi
+  echo "polygon/validator.cpp (MinGW, Wine): 0 on the example, 3 on a broken test"
+}
+
+jf_check qduoj 16_checker jf_qduoj
+jf_check hydro/qduoj 16_checker jf_hydro qduoj
+jf_check hydro/testlib 16_checker_testlib jf_hydro testlib
+jf_check hydro/kattis 16_checker_kattis jf_hydro kattis
+jf_check hydro/testlib-secret-tests 16_checker_testlib_contestant jf_hydro testlib-secret-tests
+jf_check hydro/kattis-secret-tests 16_checker_kattis_contestant jf_hydro kattis-secret-tests
+jf_check loj 16_checker jf_loj loj
+jf_check loj/domjudge 16_checker_kattis jf_loj loj/domjudge
+jf_check loj/domjudge-secret-tests 16_checker_kattis_contestant jf_loj loj/domjudge-secret-tests
+jf_check dmoj 16_checker_dmoj jf_dmoj
+jf_check ejudge 16_checker jf_ejudge
+jf_check uoj 16_checker_testlib jf_uoj uoj uoj
+jf_check uoj/secret-tests 16_checker_testlib_contestant jf_uoj uoj/secret-tests uoj-secret
+jf_check syzoj 16_checker_syzoj jf_syzoj syzoj
+jf_check syzoj/secret-tests 16_checker_syzoj_contestant jf_syzoj syzoj/secret-tests
+jf_check hustoj 16_checker_hustoj jf_hustoj
+jf_check lemon 16_checker_lemon jf_lemon
+jf_check cms 16_checker_cms jf_cms
+jf_check kattis-legacy 16_checker_kattis jf_kattis_legacy
+jf_check kattis 16_checker_kattis jf_kattis
+jf_check kattis-legacy/input_validators/palindrome 16_validator_kattis jf_input_validator kattis-legacy/input_validators/palindrome
+jf_check kattis/input_validators 16_validator_kattis jf_input_validator kattis/input_validators
+jf_check polygon 16_checker_testlib jf_polygon
+jf_check polygon/validator.cpp 16_validator jf_polygon_validator
+jf_collect
 
 echo "== the stdio build: whole test suite"
 cmake -S . -B build-stdio -DCHECKER_STDIO=ON -DBUILD_TESTING=ON > /dev/null

@@ -3,10 +3,15 @@
 # TEMPLATE_DIR/layout.txt.
 #
 #   cmake -DTEMPLATE_DIR=judges -DSINGLE_DIR=build/single -DBIN_DIR=build/judge_bin
-#         -DPROGRAMS=16_checker,16_checker_kattis -DOUTPUT_DIR=build/judges -P judge_folders.cmake
+#         -DPROGRAMS=16_checker,16_checker_kattis [-DKNOWN=16_checker_dmoj,...]
+#         -DOUTPUT_DIR=build/judges -P judge_folders.cmake
 #
-# An entry whose program is not in PROGRAMS drops the folder it would go
-# into, so that no judge folder is left half made.
+# PROGRAMS are the programs built, KNOWN the others layout.txt may name: a
+# name in neither (a typo) is an error, not a file quietly left out.
+#
+# An entry whose program is not in PROGRAMS (its source is not written yet)
+# is skipped with a note; the rest of its folder is laid out as usual. An
+# entry whose program is listed but whose file is missing is an error.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -20,8 +25,10 @@ foreach(var TEMPLATE_DIR SINGLE_DIR BIN_DIR OUTPUT_DIR)
   get_filename_component(${var} "${${var}}" ABSOLUTE)
 endforeach()
 
-# Left over from an earlier layout would be mistaken for part of this one.
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+string(REPLACE "," ";" KNOWN "${KNOWN}")
+
+# Left over from an earlier layout would be mistaken for part of this one.
 
 file(REMOVE_RECURSE "${OUTPUT_DIR}")
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
@@ -33,7 +40,7 @@ foreach(t IN LISTS templates)
 endforeach()
 
 file(STRINGS "${TEMPLATE_DIR}/layout.txt" entries REGEX "^[^#]")
-set(dropped)
+set(skipped)
 foreach(entry IN LISTS entries)
   string(REGEX REPLACE "[ \t]+" ";" fields "${entry}")
   list(LENGTH fields n)
@@ -44,16 +51,20 @@ foreach(entry IN LISTS entries)
   list(GET fields 1 kind)
   list(GET fields 2 dest)
   get_filename_component(dir "${dest}" DIRECTORY)
+  if(NOT kind MATCHES "^(source|binary)$")
+    message(FATAL_ERROR "layout.txt: unknown kind ${kind} in: ${entry}")
+  endif()
   if(NOT program IN_LIST PROGRAMS)
-    list(APPEND dropped "${dir}")
+    if(NOT program IN_LIST KNOWN)
+      message(FATAL_ERROR "layout.txt: ${program} is no program of the checker, in: ${entry}")
+    endif()
+    list(APPEND skipped "${dest}")
     continue()
   endif()
   if(kind STREQUAL "source")
     set(from "${SINGLE_DIR}/${program}.cpp")
-  elseif(kind STREQUAL "binary")
-    set(from "${BIN_DIR}/${program}${SUFFIX}")
   else()
-    message(FATAL_ERROR "layout.txt: unknown kind ${kind} in: ${entry}")
+    set(from "${BIN_DIR}/${program}${SUFFIX}")
   endif()
   if(NOT EXISTS "${from}")
     message(FATAL_ERROR "judge_folders.cmake: ${from} is missing")
@@ -66,8 +77,6 @@ foreach(entry IN LISTS entries)
   endif()
 endforeach()
 
-list(REMOVE_DUPLICATES dropped)
-foreach(dir IN LISTS dropped)
-  message(STATUS "judge folders: ${dir} left out, its program is not built")
-  file(REMOVE_RECURSE "${OUTPUT_DIR}/${dir}")
+foreach(dest IN LISTS skipped)
+  message(STATUS "judge folders: ${dest} left out, its program is not built")
 endforeach()

@@ -14,6 +14,10 @@
 # other and every header's names. A name declared twice stops the
 # generation with the names listed: a clash is fixed in src/, never papered
 # over here. -DLIST_NAMES=ON prints the names found in each file.
+#
+# A PROGRAM named BASE_contestant is src/BASE.cpp with
+# "#define CHECKER_CONTESTANT_TEXT 1" as the file's first line: the same
+# program, showing only the text that is safe to show a contestant.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -30,28 +34,35 @@ endforeach()
 # What each program is for, and which judges take it, for the file's head.
 set(about_16_checker
   "The silent checker: `16_checker TEST_INPUT ANSWER [ignored...]`. Exit status 0 accepted, 1 rejected. Prints nothing."
-  "Taken as it is by QDUOJ (special judge code), Hydro (checker_type: qduoj, lang cc.cc17o2), LOJ (interface: qduoj),"
-  "DMOJ (bridged checker, lang CPP17) and ejudge (check_cmd, an executable built from this file).")
+  "Taken as it is by QDUOJ (special judge code), Hydro (checker_type: qduoj, as chk.cc.cc17o2), LOJ (interface: qduoj)"
+  "and ejudge (check_cmd, an executable built from this file).")
 set(about_16_checker_testlib
   "The testlib-protocol checker: `check IN OUT ANS [RESULT_FILE [-appes]]`. Exit 0 ok, 1 wrong answer, 3 fail,"
   "the verdict line on stderr. For Codeforces and Polygon (check.cpp, built there with MinGW on Windows), UOJ,"
-  "Hydro (checker_type: testlib, lang cc.cc17o2), LemonLime's testlib mode and Yandex Contest.")
+  "Hydro (checker_type: testlib, as chk.cc.cc17o2), LemonLime's testlib mode and Yandex Contest.")
 set(about_16_checker_kattis
   "The CLICS output validator: `validator IN ANS FEEDBACK_DIR [flags...] < OUT`. Exit 42 accepted, 43 wrong answer,"
   "messages in FEEDBACK_DIR/judgemessage.txt. For DOMjudge, Kattis and problem packages, PC^2,"
-  "LOJ (interface: domjudge) and Hydro (checker_type: kattis).")
+  "LOJ (interface: domjudge) and Hydro (checker_type: kattis, as chk.cc.cc17o2).")
 set(about_16_checker_cms
   "The CMS comparator: `checker INPUT CORRECT_OUTPUT USER_OUTPUT`. Score 0.0 or 1.0 on stdout, message on stderr, exit 0."
   "For CMS Batch tasks: built statically as check/checker in the task folder.")
 set(about_16_checker_hustoj
   "The HUSTOJ special judge: `spj IN STD_OUT USER_OUT`. Exit 0 accepted, 1 wrong answer, the reason on stderr."
-  "For HUSTOJ as data/PID/spj.cc, which HUSTOJ builds as `g++ -o spj spj.cc` (with a g++ older than 11, add -std=c++17).")
+  "For HUSTOJ as data/PID/spj.cc, which HUSTOJ builds as `g++ -o spj spj.cc` (a g++ older than 6 needs -std=c++11).")
 set(about_16_checker_lemon
   "The Lemon/LemonLime special judge: `spj IN OUT ANS FULL_SCORE SCORE_FILE MESSAGE_FILE`."
   "Writes the score and the message to those files, exit 0. For Lemon and LemonLime's native special judge mode.")
 set(about_16_checker_syzoj
   "The SYZOJ special judge: reads input, user_out and answer from the working directory."
-  "Score 0 or 100 on stdout, message on stderr. SYZOJ builds it as `g++-8 -std=c++17 -O2 -mx32`.")
+  "Score 0 or 100 on stdout, message on stderr. For SYZOJ as spj_cpp17.cpp in the test data, which SYZOJ builds"
+  "as `g++-8 -std=c++17 -O2 -mx32`.")
+set(about_16_checker_dmoj
+  "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error; the message on stdout,"
+  "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
+set(contestant_note
+  "Built to show only contestant-safe text (CHECKER_CONTESTANT_TEXT): for judges that keep tests secret"
+  "and show the checker's line to contestants (Hydro, LOJ, UOJ, SYZOJ).")
 set(about_16_validator
   "The test input's validator, testlib protocol: `validator [--max-count N] [--max-total N] < INPUT`."
   "Exit 0 valid, 3 invalid with a FAIL line on stderr; testlib's --testset and --group are passed over."
@@ -109,7 +120,13 @@ function(visit_header name)
   set(headers "${headers}" PARENT_SCOPE)
 endfunction()
 
-set(entry "${PROGRAM}.cpp")
+set(base "${PROGRAM}")
+set(contestant FALSE)
+if(PROGRAM MATCHES "^(.+)_contestant$")
+  set(base "${CMAKE_MATCH_1}")
+  set(contestant TRUE)
+endif()
+set(entry "${base}.cpp")
 if(NOT EXISTS "${SOURCE_DIR}/${entry}")
   message(FATAL_ERROR "no ${SOURCE_DIR}/${entry}")
 endif()
@@ -228,19 +245,26 @@ if(clashes)
 endif()
 
 # The head of the file.
-if(DEFINED about_${PROGRAM})
-  set(about "${about_${PROGRAM}}")
+if(DEFINED about_${base})
+  set(about "${about_${base}}")
 else()
-  set(about "The checker program ${PROGRAM}.")
+  set(about "The checker program ${base}.")
 endif()
-set(out "// ${PROGRAM}.cpp: the ${PROGRAM} program of the letter-count palindrome checker, in one file.\n")
+if(contestant)
+  list(APPEND about ${contestant_note})
+endif()
+set(out "")
+if(contestant)
+  string(APPEND out "#define CHECKER_CONTESTANT_TEXT 1\n")
+endif()
+string(APPEND out "// ${PROGRAM}.cpp: the ${base} program of the letter-count palindrome checker, in one file.\n")
 foreach(line IN LISTS about)
   string(APPEND out "// ${line}\n")
 endforeach()
 string(APPEND out
   "//\n"
-  "// Written for C++17. Kept warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at C++17,\n"
-  "// C++20 and gnu++23, and with MinGW-w64 at C++17. Compile:\n"
+  "// Written for C++11 and later. Kept warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at\n"
+  "// C++11, C++14, C++17, C++20 and gnu++23, -O0 and -O2, and with MinGW-w64 at C++17. Compile:\n"
   "//   Linux:   g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp\n"
   "//   Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
   "//   (clang++ works alike; -static only makes it start faster, leave it out where static libraries are missing)\n"

@@ -6,8 +6,12 @@
 #define CHECKER_X86 1
 #include <cpuid.h>
 #include <immintrin.h>
-#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+// A compiler without __has_include (before C++17) asks cpuid itself.
+#if defined(__GLIBC__) && !defined(__clang__) && defined(__has_include)
+#if __has_include(<sys/platform/x86.h>)
+#define CHECKER_GLIBC_CPU 1
 #include <sys/platform/x86.h>
+#endif
 #endif
 #endif
 
@@ -335,7 +339,7 @@ struct cpu_features {
     bool avx512bw = false;
 };
 
-#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#if defined(CHECKER_GLIBC_CPU)
 cpu_features read_cpu() {
     cpu_features f;
     const bool popcnt = CPU_FEATURE_ACTIVE(POPCNT);
