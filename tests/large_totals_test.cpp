@@ -226,6 +226,25 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
+// Runs argv with stdin from stdin_path and stderr dropped; gives the wait
+// status.
+int spawn_status(std::vector<std::string> args, const std::string& stdin_path) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int wstatus = 0;
+    EXPECT_EQ(err, 0) << "can't start " << args.front();
+    EXPECT_TRUE(err != 0 || waitpid(pid, &wstatus, 0) == pid);
+    return wstatus;
+}
+
 // The held half of a piped answer that the memory limit can't hold: a judge
 // error in the protocols, status 1 from the silent checker, never a crash
 // and never a verdict from letters that were not held.
@@ -237,34 +256,42 @@ TEST(large_totals_memory, a_held_half_past_the_data_limit_is_a_judge_error) {
         // 100M letters of 2^31-1 arrive: held, they take 62.5 MiB.
         const std::string input = dir.write("input", counts({{'a', largest}}));
         const fifo_feed feed(dir, 100000000, "");
-        std::vector<std::string> args = {"--data=" + std::to_string(32 << 20), program_path(program), input};
-        if (std::string(program) == "16_checker") args.push_back(feed.path());
-        if (std::string(program) == "16_checker_testlib") args.insert(args.end(), {feed.path(), input});
-        if (std::string(program) == "16_checker_kattis") args.insert(args.end(), {input, dir.path()});
+        const std::string name = program;
+        std::vector<std::string> args = {"prlimit", "--data=" + std::to_string(32 << 20), program_path(name), input};
+        if (name == "16_checker") args.push_back(feed.path());
+        if (name == "16_checker_testlib") args.insert(args.end(), {feed.path(), input});
+        if (name == "16_checker_kattis") args.insert(args.end(), {input, dir.path()});
 
-        std::vector<char*> argv;
-        std::string prlimit = "prlimit";
-        argv.push_back(prlimit.data());
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string in = std::string(program) == "16_checker_kattis" ? feed.path() : "/dev/null";
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int wstatus = 0;
-        ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+        const int wstatus = spawn_status(args, name == "16_checker_kattis" ? feed.path() : "/dev/null");
         ASSERT_TRUE(WIFEXITED(wstatus)) << program << " ended by signal " << WTERMSIG(wstatus);
-        const int expected = std::string(program) == "16_checker_testlib" ? 3 : 1;
-        EXPECT_EQ(WEXITSTATUS(wstatus), expected) << program;
-        if (std::string(program) == "16_checker_kattis") {
-            EXPECT_NE(read_file(dir.path() + "/judgemessage.txt").find("the answer could not be read"), std::string::npos)
-                << read_file(dir.path() + "/judgemessage.txt");
+        EXPECT_EQ(WEXITSTATUS(wstatus), name == "16_checker_testlib" ? 3 : 1) << program;
+        if (name == "16_checker_kattis") {
+            const std::string message = read_file(dir.path() + "/judgemessage.txt");
+            EXPECT_NE(message.find("the answer could not be read"), std::string::npos) << message;
         }
     }
+}
+
+// A judge may hand over standard input with bytes before the answer already
+// read. The far end is found from where the offset stood, not from the
+// file's start: counted from its start, every mirrored block is shifted.
+TEST(redirected_answer, is_read_from_where_the_judge_left_it) {
+    const temp_dir dir;
+    std::string answer;
+    for (std::size_t i = 0; i < 100000; ++i) answer += static_cast<char>('a' + (i * 7 + i / 5) % 26);
+    const std::string mirrored(answer.rbegin(), answer.rend());
+    std::vector<std::int64_t> cnt(26);
+    for (const char ch : answer) cnt[static_cast<std::size_t>(ch - 'a')] += 2;
+    std::string counted;
+    for (const std::int64_t n : cnt) counted += std::to_string(n) + ' ';
+    const std::string input = dir.write("input", counted + "\n");
+    const std::string path = dir.write("output", "read\n" + answer + mirrored + "\n");
+    // dd reads exactly the 5 bytes "read\n" and leaves the offset after them.
+    const std::string script = "dd of=/dev/null bs=5 count=1 status=none && exec $CHECKER_WRAPPER \"$@\"";
+    const int wstatus = spawn_status({"sh", "-c", script, "sh", program_path("16_checker_kattis"), input, input,
+                                      dir.path()}, path);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 42) << read_file(dir.path() + "/judgemessage.txt");
 }
 
 }  // namespace
