@@ -73,11 +73,12 @@ echo "all ${#programs[@]} programs for: $(for c in "${configs[@]}"; do printf '%
 
 # The tests that run a program and look only at what it does, as in
 # portable.sh. Windows has no /dev/stdin or /dev/zero, and a closed stdin
-# can't be shown to it under Wine.
+# can't be shown to it under Wine. In a filter, the patterns after "-" are
+# the ones left out.
 large='answers/large_totals.*:large_totals_memory.*:renamed_answer.*'
 linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:$large"
-wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*-files.devices_as_the_answer"
-wine_tests+=":protocol/kattis.judges/answer_missing:$large"
+wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*:$large-files.devices_as_the_answer"
+wine_tests+=":protocol/kattis.judges/answer_missing"
 
 # Runs the selected tests against one build's programs, in shards; prints
 # how many passed and gives non-zero when any failed or none ran.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -191,7 +192,12 @@ class large_totals : public testing::TestWithParam<large_case> {};
 
 TEST_P(large_totals, judged_by_every_way_in) {
     const large_case& c = GetParam();
+    // Windows has no pipe at a path: a Windows build under Wine gets a pipe
+    // only as standard input.
+    const char* suffix = std::getenv("CHECKER_EXE_SUFFIX");
+    const bool windows = suffix != nullptr && *suffix != '\0';
     for (const char* program : programs) {
+        if (c.piped && windows && std::string(program) != "16_checker_kattis") continue;
         const temp_dir dir;
         const std::string input = dir.write("input", counts({{'a', c.count_a}, {'b', c.count_b}}));
         reply r{};
