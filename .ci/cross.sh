@@ -138,7 +138,10 @@ largest_total_then_hole() {
   printf 'kattis, file then a hole to 3 GiB, redirected: %s\n' $s >> "$out"
 }
 
-# The first Wine run makes the prefix, and says so at length.
+# The first Wine run makes the prefix, and says so at length. One server
+# stays up for the whole run: one that exits between two runs resets the
+# next one's connection ("wine client error").
+mkdir -p "$WINEPREFIX" && /usr/lib/wine/wineserver -p
 "$wine" "$work/mingw-i686/16_checker.exe" example/input.txt example/answer.txt 2> "$work/wine-setup.log" ||
   { echo "wine: the example is not accepted"; cat "$work/wine-setup.log"; exit 1; }
 
@@ -157,7 +160,12 @@ for c in "${configs[@]}"; do
   filter=$linux_tests
   [ -n "$suffix" ] && filter=$wine_tests
   printf '%-12s ' "$name"
-  if run_table "$work/$name" "$filter" "$jobs" "$suffix" "$wrapper"; then echo " passed"; else failures+=("$name"); fi
+  if run_table "$work/$name" "$filter" "$jobs" "$suffix" "$wrapper"; then
+    echo " passed"
+  else
+    echo " FAILED"
+    failures+=("$name")
+  fi
 done
 
 for pid in "${pids[@]}"; do wait "$pid"; done
