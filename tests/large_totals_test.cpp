@@ -38,7 +38,7 @@ struct sparse {
 };
 
 std::string make_sparse(const temp_dir& dir, const sparse& s) {
-    const std::string path = dir.path() + "/answer";
+    std::string path = dir.path() + "/answer";
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     EXPECT_GE(fd, 0) << path;
     bool ok = fd >= 0 && ::ftruncate(fd, s.size) == 0;
@@ -129,8 +129,7 @@ const char* name_of(seen s) {
 // checker and to the testlib program, standard input to the CLICS validator.
 const std::array<const char*, 3> programs = {"16_checker", "16_checker_testlib", "16_checker_kattis"};
 
-reply judge(const std::string& program, const std::string& input, const std::string& answer, const temp_dir& dir) {
-    const std::string name = program;
+reply judge(const std::string& name, const std::string& input, const std::string& answer, const temp_dir& dir) {
     if (name == "16_checker") {
         const program_result r = run_program(name, {input, answer});
         return {r.status == 0 ? seen::accepted : r.status == 1 ? seen::not_accepted : seen::other, r.status, ""};
@@ -236,6 +235,7 @@ constexpr bool sanitized = false;
 // status.
 int spawn_status(std::vector<std::string> args, const std::string& stdin_path) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
