@@ -150,6 +150,13 @@ while(pending)
   endforeach()
 endwhile()
 
+# large_files.h switches the C library to 64-bit file offsets, which works
+# only before the first system header: it goes first.
+if("large_files.h" IN_LIST headers)
+  list(REMOVE_ITEM headers "large_files.h")
+  list(PREPEND headers "large_files.h")
+endif()
+
 set(impls)
 foreach(h IN LISTS headers)
   string(REGEX REPLACE "\\.h$" ".cpp" impl "${h}")

@@ -181,7 +181,7 @@ bool search_stream(input_file& ans, std::int64_t at, std::int64_t n, const packe
 bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
     const std::int64_t half = n / 2;
     const std::int64_t back = n - half;  // position of the first byte of the back half
-    packed_letters held(static_cast<std::size_t>(half));
+    packed_letters held(half);  // its limit is checked there, in 64 bits
     letter_tally front{};
     letter_tally middle{};
     for (std::int64_t at = 0; at < back;) {

@@ -1,8 +1,11 @@
+#include "large_files.h"  // first: it changes what the system headers declare
 #include "os_file.h"
 
 // Every call the checker makes to the operating system is here. On Linux:
-// openat, read, pread64, lseek, fstat and close. The stdio version serves
-// Windows, which has neither pread nor POSIX open, and any other system.
+// openat, read, pread64, lseek, fstat and close to read; for the protocols'
+// output also write, ftruncate, unlink and rt_sigaction. The stdio version
+// serves Windows, which has neither pread nor POSIX open, and any other
+// system.
 
 #if defined(_WIN32) || defined(CHECKER_STDIO)
 
@@ -10,6 +13,8 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#else
+static_assert(sizeof(off_t) == 8, "fseeko needs 64-bit offsets: large_files.h must come before any system header");
 #endif
 
 namespace {
@@ -19,6 +24,15 @@ bool seek_to(std::FILE* f, std::int64_t off) {
     return _fseeki64(f, off, SEEK_SET) == 0;
 #else
     return fseeko(f, static_cast<off_t>(off), SEEK_SET) == 0;
+#endif
+}
+
+// Where f stands now, or -1 when it can't say (it can't seek).
+std::int64_t where(std::FILE* f) {
+#if defined(_WIN32)
+    return _ftelli64(f);
+#else
+    return ftello(f);
 #endif
 }
 
@@ -41,19 +55,12 @@ std::ptrdiff_t read_from(std::FILE* f, unsigned char* out, std::size_t n) {
 
 bool os_file::open(const char* path) {
     close();
-    front_ = std::fopen(path, "rb");
-    if (front_ == nullptr) return false;
+    file_ = std::fopen(path, "rb");
+    if (file_ == nullptr) return false;
     // Reads are whole blocks into the caller's buffer: a stdio buffer would
-    // only copy them once more.
-    std::setvbuf(front_, nullptr, _IONBF, 0);
-    // Reading at an offset takes a second handle on the same path, which
-    // only a regular file gives without stealing bytes from the first. It is
-    // opened now: the caller's path need not outlive this call.
-    if (is_regular(front_)) {
-        back_ = std::fopen(path, "rb");
-        if (back_ != nullptr) std::setvbuf(back_, nullptr, _IONBF, 0);
-    }
-    positional_ = back_ != nullptr;
+    // only copy them once more, and would have to be dropped at every seek.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    positional_ = is_regular(file_);
     return true;
 }
 
@@ -65,27 +72,45 @@ bool os_file::open_stdin() {
     struct stat st {};
     if (fstat(fileno(stdin), &st) != 0) return false;  // closed
 #endif
-    front_ = stdin;
-    std::setvbuf(front_, nullptr, _IONBF, 0);
+    file_ = stdin;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     is_stdin_ = true;
-    positional_ = false;  // no path to open a second handle on
+    // A redirected file may be read from anywhere, counted from where the
+    // caller left its offset.
+    if (is_regular(file_)) {
+        base_ = where(file_);
+        positional_ = base_ >= 0;
+        if (!positional_) base_ = 0;
+    }
     return true;
 }
 
-bool os_file::is_open() const { return front_ != nullptr; }
+bool os_file::is_open() const { return file_ != nullptr; }
 
 void os_file::close() {
-    if (back_ != nullptr) std::fclose(back_);
-    if (front_ != nullptr && !is_stdin_) std::fclose(front_);
-    front_ = back_ = nullptr;
-    is_stdin_ = positional_ = false;
+    if (file_ != nullptr && !is_stdin_) std::fclose(file_);
+    file_ = nullptr;
+    is_stdin_ = positional_ = moved_ = false;
+    base_ = front_ = 0;
 }
 
-std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) { return read_from(front_, out, n); }
+std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) {
+    if (moved_) {
+        if (!seek_to(file_, base_ + front_)) return -1;
+        moved_ = false;
+    }
+    const std::ptrdiff_t got = read_from(file_, out, n);
+    if (got > 0) front_ += got;
+    return got;
+}
 
 std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
-    if (back_ == nullptr || !seek_to(back_, off)) return -1;
-    return read_from(back_, out, n);
+    if (!positional_) return -1;
+    // Once moved, the front cursor is found again by its tracked offset,
+    // whatever this seek or read leaves behind.
+    moved_ = true;
+    if (!seek_to(file_, base_ + off)) return -1;
+    return read_from(file_, out, n);
 }
 
 #else
@@ -94,6 +119,8 @@ std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static_assert(sizeof(off_t) == 8, "pread needs 64-bit offsets: large_files.h must come before any system header");
 
 bool os_file::open(const char* path) {
     close();

@@ -3,8 +3,8 @@
 // The operating system's side of reading a file (open, read from the front,
 // read at an offset, close) and of the judge protocols' output. Everything
 // the checker asks of the system is in os_file.cpp: POSIX calls on Linux, the
-// C library's stdio (binary mode, a second handle for reading at an offset)
-// on Windows or when built with CHECKER_STDIO.
+// C library's stdio (binary mode, one handle that reads at an offset by
+// seeking) on Windows or when built with CHECKER_STDIO.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,8 @@ public:
     // of the file, -1 on a read error.
     std::ptrdiff_t read(unsigned char* out, std::size_t n);
 
-    // Whether read_at works: the file is a regular file.
+    // Whether read_at works: the file is a regular file (standard input too,
+    // when it is redirected from one).
     bool positional() const { return positional_; }
     // Reads up to n bytes at offset off, counted from where the front cursor
     // stood when the file was opened, without moving the front cursor.
@@ -38,9 +39,13 @@ public:
 private:
     bool positional_ = false;
 #if defined(_WIN32) || defined(CHECKER_STDIO)
-    std::FILE* front_ = nullptr;
-    std::FILE* back_ = nullptr;  // second handle on the same path, for read_at
+    // One handle serves both cursors: a second open of the path could meet
+    // another file, were the path renamed in between.
+    std::FILE* file_ = nullptr;
     bool is_stdin_ = false;
+    bool moved_ = false;     // read_at left the handle away from the front cursor
+    std::int64_t base_ = 0;  // file offset of the front cursor at open
+    std::int64_t front_ = 0; // bytes read at the front cursor since
 #else
     int fd_ = -1;
     bool is_stdin_ = false;

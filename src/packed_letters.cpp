@@ -7,20 +7,23 @@
 namespace {
 
 // Letter i takes bits 5i to 5i+4 of the bytes read as one little-endian
-// number, so eight letters fill five bytes exactly.
-constexpr std::size_t bytes_for(std::size_t letters) { return (5 * letters + 7) / 8; }
+// number, so eight letters fill five bytes exactly. 5i itself is never
+// formed: with a 32-bit size_t it wraps once i passes 858,993,459.
+constexpr std::uint64_t bytes_for(std::uint64_t letters) { return letters / 8 * 5 + (letters % 8 * 5 + 7) / 8; }
 
 void put_code(unsigned char* d, std::size_t i, unsigned code) {
-    const std::size_t bit = 5 * i;
-    const unsigned v = code << (bit % 8);
-    d[bit / 8] |= static_cast<unsigned char>(v);
-    if (bit % 8 > 3) d[bit / 8 + 1] |= static_cast<unsigned char>(v >> 8);
+    const std::size_t at = i / 8 * 5 + i % 8 * 5 / 8;  // byte of bit 5i, without forming 5i
+    const std::size_t shift = i % 8 * 5 % 8;
+    const unsigned v = code << shift;
+    d[at] |= static_cast<unsigned char>(v);
+    if (shift > 3) d[at + 1] |= static_cast<unsigned char>(v >> 8);
 }
 
 unsigned code_at(const unsigned char* d, std::size_t i) {
-    const std::size_t bit = 5 * i;
-    const unsigned v = d[bit / 8] | (bit % 8 > 3 ? d[bit / 8 + 1] << 8 : 0u);
-    return (v >> (bit % 8)) & 31u;
+    const std::size_t at = i / 8 * 5 + i % 8 * 5 / 8;
+    const std::size_t shift = i % 8 * 5 % 8;
+    const unsigned v = d[at] | (shift > 3 ? d[at + 1] << 8 : 0u);
+    return (v >> shift) & 31u;
 }
 
 // Eight letters to five bytes and back, in a 64-bit word: the 5-bit codes
@@ -46,10 +49,21 @@ void unpack8(const unsigned char* in, unsigned char* out) {
 
 }  // namespace
 
+packed_letters::packed_letters(std::int64_t limit) {
+    // The largest block malloc can give is PTRDIFF_MAX bytes; a limit past
+    // what that holds is cut to it, so add() fails there, never wraps.
+    constexpr std::uint64_t most = PTRDIFF_MAX;
+    const std::uint64_t letters = limit > 0 ? static_cast<std::uint64_t>(limit) : 0;
+    const std::uint64_t held = std::min(letters, most / 5 * 8);  // bytes_for(held) <= most
+    limit_ = static_cast<std::size_t>(held);
+    max_bytes_ = static_cast<std::size_t>(bytes_for(held));
+}
+
 bool packed_letters::reserve(std::size_t letters) {
-    const std::size_t need = bytes_for(letters);
+    const std::size_t need = static_cast<std::size_t>(bytes_for(letters));  // letters <= limit_: fits
     if (need <= capacity_) return true;
-    const std::size_t want = std::min(bytes_for(limit_), std::max({2 * capacity_, need, std::size_t{4096}}));
+    const std::size_t twice = capacity_ <= max_bytes_ / 2 ? 2 * capacity_ : max_bytes_;
+    const std::size_t want = std::min(max_bytes_, std::max({twice, need, std::size_t{4096}}));
     auto* p = static_cast<unsigned char*>(std::realloc(mem_.get(), want));
     if (p == nullptr) return false;
     static_cast<void>(mem_.release());  // realloc has moved or kept the old block
@@ -60,7 +74,7 @@ bool packed_letters::reserve(std::size_t letters) {
 }
 
 bool packed_letters::add(const unsigned char* p, std::size_t k) {
-    if (size_ + k > limit_ || !reserve(size_ + k)) return false;
+    if (k > limit_ - size_ || !reserve(size_ + k)) return false;
     unsigned char* d = mem_.get();
     std::size_t i = 0;
     for (; i < k && (size_ + i) % 8 != 0; ++i) put_code(d, size_ + i, static_cast<unsigned>(p[i] - 'a'));

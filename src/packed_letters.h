@@ -5,12 +5,15 @@
 // it; packed, a 10 MB answer needs about 3 MB, under a judge's 4 MiB limit.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 class packed_letters {
 public:
-    explicit packed_letters(std::size_t limit) : limit_(limit) {}  // holds at most limit letters
+    // Holds at most limit letters. A limit whose bytes this machine can't
+    // address is no error here: add() fails once it would need them.
+    explicit packed_letters(std::int64_t limit);
 
     // Appends the k letters at p, each 'a'..'z'; memory grows as they come.
     // False when it can't.
@@ -30,5 +33,6 @@ private:
     std::unique_ptr<unsigned char, free_deleter> mem_;  // zero where nothing is held yet
     std::size_t size_ = 0;      // letters held
     std::size_t capacity_ = 0;  // bytes allocated
-    std::size_t limit_;
+    std::size_t limit_ = 0;     // letters, at most what max_bytes_ can hold
+    std::size_t max_bytes_ = 0; // bytes for limit_ letters
 };

@@ -291,7 +291,7 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(protocol, output, testing::ValuesIn(protocols()), protocol_name);
+INSTANTIATE_TEST_SUITE_P(faults, output, testing::ValuesIn(protocols()), protocol_name);
 
 // A symlink planted where the message goes is not followed: its target
 // keeps its bytes, and the run ends with the failure status.
