@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const judgement j = judge(argv[1], argv[3]);
-    std::fprintf(stderr, "%s\n", j.text.text);
+    std::fprintf(stderr, "%s\n", j.jury.text);
     if (j.result == outcome::failed) return 1;
     std::fputs(j.result == outcome::accepted ? "1.0\n" : "0.0\n", stdout);
     return 0;

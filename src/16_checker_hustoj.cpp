@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     const judgement j = judge(argv[1], argv[3]);
-    std::fprintf(stderr, "%s%s\n", j.result == outcome::failed ? "judge error: " : "", j.text.text);
+    std::fprintf(stderr, "%s%s\n", j.result == outcome::failed ? "judge error: " : "", j.jury.text);
     return j.result == outcome::accepted ? 0 : 1;
 }

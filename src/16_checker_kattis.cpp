@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const judgement j = judge(argv[1], nullptr);
-    if (!kattis_entry::write_message(argv[3], j.text.text)) {
+    if (!kattis_entry::write_message(argv[3], j.jury.text)) {
         std::fprintf(stderr, "can't write judgemessage.txt in %s\n", argv[3]);
         return 1;
     }

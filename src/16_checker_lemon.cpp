@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
     }
     const judgement j = judge(argv[1], argv[2]);
     if (j.result == outcome::failed) {
-        std::fprintf(stderr, "%s\n", j.text.text);
+        std::fprintf(stderr, "%s\n", j.jury.text);
         return 1;
     }
     char score[24];
     std::snprintf(score, sizeof score, "%ld", j.result == outcome::accepted ? full : 0L);
-    if (!write_line(argv[5], score) || !write_line(argv[6], j.text.text)) {
+    if (!write_line(argv[5], score) || !write_line(argv[6], j.jury.text)) {
         std::fputs("can't write the score or the message file\n", stderr);
         return 1;
     }

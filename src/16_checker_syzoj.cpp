@@ -11,7 +11,7 @@
 
 int main() {
     const judgement j = judge("input", "user_out");
-    std::fprintf(stderr, "%s\n", j.text.text);
+    std::fprintf(stderr, "%s\n", j.jury.text);
     if (j.result == outcome::failed) return 1;
     std::fputs(j.result == outcome::accepted ? "100\n" : "0\n", stdout);
     return 0;

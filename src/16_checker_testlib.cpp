@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
     const judgement j = judge(argv[1], argv[2]);
     const kind k = kind_of(j.result);
     const bool appes = argc > 5 && std::strcmp(argv[5], "-appes") == 0;
-    if (argc > 4 && !write_result(argv[4], appes, k, j.text.text)) {
+    if (argc > 4 && !write_result(argv[4], appes, k, j.jury.text)) {
         std::fprintf(stderr, "FAIL can't write the result file %s\n", argv[4]);
         return 3;
     }
-    std::fprintf(stderr, "%s %s\n", k.word, j.text.text);
+    std::fprintf(stderr, "%s %s\n", k.word, j.jury.text);
     return k.status;
 }

@@ -2,7 +2,8 @@
 
 // One whole judgement with its reason, for the judge protocols: opens both
 // files, reads the counts, judges the answer and closes them. The protocols
-// map its outcome and message onto their own exit codes and channels.
+// map its outcome and messages onto their own exit codes and channels: the
+// jury's message holds every fact, the contestant's none of the test's.
 
 #include "verdict.h"
 
@@ -14,7 +15,8 @@ enum class outcome {
 
 struct judgement {
     outcome result = outcome::failed;
-    message text;
+    message jury;
+    message contestant;
 };
 
 // Judges the answer at ans_path, or on standard input when ans_path is
