@@ -103,7 +103,9 @@ bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64
     const window w(n, q);
     const unsigned char* p = nullptr;
     const auto want = static_cast<std::size_t>(w.front_end - w.front);
-    const std::size_t got = want > 0 ? ans.read_at(base + w.front, p, want) : 0;
+    // The front side is often still in the front buffer.
+    p = ans.buffered(base + w.front, want);
+    const std::size_t got = p != nullptr ? want : want > 0 ? ans.read_at(base + w.front, p, want) : 0;
     if (ans.failed()) return false;
     if (got > 0) std::memcpy(front_side, p, got);
     const auto back_want = static_cast<std::size_t>(w.back_end - w.back);
