@@ -76,7 +76,19 @@ void file_ends(verdict& v, std::int64_t n, std::int64_t e) {
 // or the end of the file after them when they are fewer than want. Gives its
 // position, or -1, and its byte in c (-1 at the end of the file).
 std::int64_t end_in(const unsigned char* p, std::size_t k, std::size_t want, std::int64_t at, int& c) {
-    for (std::size_t i = 0; i < k; ++i) {
+    // Runs of 64 bytes are tested whole, a loop without an early exit that
+    // compilers vectorize; only the run that holds whitespace is searched.
+    constexpr std::size_t run = 64;
+    std::size_t from = 0;
+    for (; from + run <= k; from += run) {
+        unsigned any = 0;  // is_space, in a form that vectorizes
+        for (std::size_t i = from; i < from + run; ++i) {
+            const unsigned b = p[i];
+            any |= static_cast<unsigned>(b == ' ') | static_cast<unsigned>(b - 9U < 5U);
+        }
+        if (any != 0) break;
+    }
+    for (std::size_t i = from; i < k; ++i) {
         if (is_space(p[i])) {
             c = p[i];
             return at + static_cast<std::int64_t>(i);
@@ -96,28 +108,52 @@ bool token_byte_in(const unsigned char* p, std::size_t k) {
 // The window's front side, held while its back side is read.
 unsigned char front_side[block];
 
+// Bytes of the answer already in hand: k of them from position at.
+struct in_hand {
+    const unsigned char* p = nullptr;
+    std::int64_t at = 0;
+    std::size_t k = 0;
+
+    // The n bytes from position from, if all are here.
+    const unsigned char* get(std::int64_t from, std::size_t n) const {
+        const bool inside = p != nullptr && from >= at && from + static_cast<std::int64_t>(n) <= at + static_cast<std::int64_t>(k);
+        return inside ? p + (from - at) : nullptr;
+    }
+};
+
 // The reason for a file whose first pair at fault is q, from the window
-// around q, read at its offsets (base is the token's). False when the
-// window shows no fault after all (the file changed) or can't be read.
-bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64_t q, verdict& v) {
+// around q, read at its offsets (base is the token's) unless the scan's
+// far block, far, holds it. False when the window shows no fault after all
+// (the file changed) or can't be read.
+bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64_t q, const in_hand& far,
+                  verdict& v) {
     const window w(n, q);
     const unsigned char* p = nullptr;
     const auto want = static_cast<std::size_t>(w.front_end - w.front);
-    // The front side is often still in the front buffer.
-    p = ans.buffered(base + w.front, want);
-    const std::size_t got = p != nullptr ? want : want > 0 ? ans.read_at(base + w.front, p, want) : 0;
-    if (ans.failed()) return false;
-    if (got > 0) std::memcpy(front_side, p, got);
+    // The front side is often still in the front buffer, which reading the
+    // back side leaves alone; else it is held here.
+    const unsigned char* front = ans.buffered(base + w.front, want);
+    std::size_t got = want;
+    if (front == nullptr && want > 0) {
+        got = ans.read_at(base + w.front, p, want);
+        if (ans.failed()) return false;
+        std::memcpy(front_side, p, got);
+        front = front_side;
+    }
     const auto back_want = static_cast<std::size_t>(w.back_end - w.back);
-    const std::size_t back_got = back_want > 0 && got == want ? ans.read_at(base + w.back, p, back_want) : 0;
-    if (ans.failed()) return false;
+    std::size_t back_got = 0;
+    if (back_want > 0 && got == want) {
+        p = far.get(w.back, back_want);
+        back_got = p != nullptr ? back_want : ans.read_at(base + w.back, p, back_want);
+        if (ans.failed()) return false;
+    }
 
     int c = 0;
-    const std::int64_t end = end_in(front_side, got, want, w.front, c);
+    const std::int64_t end = end_in(front, got, want, w.front, c);
     if (end >= 0) {
         ends(v, end, c, true);
         const auto after = static_cast<std::size_t>(end - w.front) + 1;
-        v.more = c >= 0 && ((after < got && token_byte_in(front_side + after, got - after)) ||
+        v.more = c >= 0 && ((after < got && token_byte_in(front + after, got - after)) ||
                             (w.touch && token_byte_in(p, back_got)));
         return true;
     }
@@ -132,7 +168,7 @@ bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64
     }
     const std::int64_t half = n / 2;
     for (std::int64_t i = w.front; i < std::min(w.front_end, half); ++i) {
-        const unsigned char f = front_side[i - w.front];
+        const unsigned char f = front[i - w.front];
         const unsigned char b = p[n - 1 - i - w.back];
         if (!is_letter(f)) not_letter(v, i, f);
         else if (!is_letter(b)) not_letter(v, n - 1 - i, b);
@@ -140,8 +176,8 @@ bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64
         else continue;
         return true;
     }
-    if (n % 2 != 0 && w.front_end > half && !is_letter(front_side[half - w.front])) {
-        not_letter(v, half, front_side[half - w.front]);
+    if (n % 2 != 0 && w.front_end > half && !is_letter(front[half - w.front])) {
+        not_letter(v, half, front[half - w.front]);
         return true;
     }
     return false;
@@ -179,7 +215,8 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
             const std::int64_t q = have ? first_fault(f, b, k, off) : off;
-            if (!explain_file(ans, base, n, q, v)) v.why = reason::unreadable;
+            const in_hand held_far{have ? b : nullptr, n - off - static_cast<std::int64_t>(k), k};
+            if (!explain_file(ans, base, n, q, held_far, v)) v.why = reason::unreadable;
             return false;
         }
         off += static_cast<std::int64_t>(k);
@@ -195,7 +232,7 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
         if (k == 0 || !count_letters(m, 1, middle)) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
-            if (!explain_file(ans, base, n, half, v)) v.why = reason::unreadable;
+            if (!explain_file(ans, base, n, half, in_hand{}, v)) v.why = reason::unreadable;
             return false;
         }
     }
