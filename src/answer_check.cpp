@@ -114,6 +114,9 @@ struct in_hand {
     std::int64_t at = 0;
     std::size_t k = 0;
 
+    in_hand() = default;
+    in_hand(const unsigned char* bytes, std::int64_t from, std::size_t n) : p(bytes), at(from), k(n) {}
+
     // The n bytes from position from, if all are here.
     const unsigned char* get(std::int64_t from, std::size_t n) const {
         const bool inside = p != nullptr && from >= at && from + static_cast<std::int64_t>(n) <= at + static_cast<std::int64_t>(k);
