@@ -131,23 +131,29 @@ struct in_hand {
 bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64_t q, const in_hand& far,
                   verdict& v) {
     const window w(n, q);
-    const unsigned char* p = nullptr;
     const auto want = static_cast<std::size_t>(w.front_end - w.front);
-    // The front side is often still in the front buffer, which reading the
-    // back side leaves alone; else it is held here.
+    const auto back_want = static_cast<std::size_t>(w.back_end - w.back);
+    // The front buffer often holds the front side, and the scan's far block
+    // the back side. Reading at an offset reuses one buffer, so a side read
+    // while the other is in it, or before it is read, is held in front_side.
     const unsigned char* front = ans.buffered(base + w.front, want);
+    const unsigned char* p = back_want > 0 ? far.get(w.back, back_want) : nullptr;
     std::size_t got = want;
     if (front == nullptr && want > 0) {
-        got = ans.read_at(base + w.front, p, want);
+        if (p != nullptr) {
+            std::memcpy(front_side, p, back_want);
+            p = front_side;
+        }
+        got = ans.read_at(base + w.front, front, want);
         if (ans.failed()) return false;
-        std::memcpy(front_side, p, got);
-        front = front_side;
+        if (p == nullptr) {
+            std::memcpy(front_side, front, got);
+            front = front_side;
+        }
     }
-    const auto back_want = static_cast<std::size_t>(w.back_end - w.back);
-    std::size_t back_got = 0;
-    if (back_want > 0 && got == want) {
-        p = far.get(w.back, back_want);
-        back_got = p != nullptr ? back_want : ans.read_at(base + w.back, p, back_want);
+    std::size_t back_got = p != nullptr ? back_want : 0;
+    if (p == nullptr && back_want > 0 && got == want) {
+        back_got = ans.read_at(base + w.back, p, back_want);
         if (ans.failed()) return false;
     }
 

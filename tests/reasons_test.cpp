@@ -139,6 +139,11 @@ const std::vector<reason_case> reason_cases = {
     {"file_ends_in_the_first_block", long_counts, long_pal.substr(0, 1000), reason::too_short, 1000},
     // Several faults: a file names the outermost pair at fault, a pipe the
     // first it reads, so the inner one of the back half.
+    // A space before the token puts the middle just past the first read
+    // block: the window's front is read again while the scan's far block,
+    // its back, is still wanted.
+    {"middle_past_the_first_block", counts_of(palindrome_of(2 * block - 1)),
+     " " + with_changed(palindrome_of(2 * block - 1), 5), reason::pair_differs, 5},
     {"long_one_with_a_letter_swapped", counts_of(long_pal.substr(1)), long_pal, reason::pair_differs, 0,
      reason::pair_differs, n / 2 - 1},
     {"outer_non_letter_and_inner_pair", long_counts, put(with_changed(long_pal, block + 5), 2, 'A'),
