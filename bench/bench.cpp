@@ -358,6 +358,8 @@ int main() {
              at("far.ans"), nullptr, msg}, "open + read(2) floor", floor_far, 60, "<= 1.3"},
             {"10M, tally differs, testlib", {{TESTLIB_PATH, at("tally.in"), at("pal.ans"), at("pal.ans")}, 1},
              "open + read(2) floor", floor_tally, 60, "<= 1.3"},
+            {"10M, tally differs, silent checker", {{checker, at("tally.in"), at("pal.ans")}, 1},
+             "open + read(2) floor", floor_tally, 60, "(for comparison)"},
             {"10M, tally differs, CLICS", {{KATTIS_PATH, at("tally.in"), at("pal.ans"), feedback}, 43, at("pal.ans"),
              nullptr, msg}, "open + read(2) floor", floor_tally, 60, "<= 1.3"},
             {"2^31-1 zero bytes, testlib", {{TESTLIB_PATH, at("zero.in"), at("zero.ans"), at("zero.ans")}, 1},

@@ -12,19 +12,19 @@
 
 enum class reason : std::uint8_t {
     // accepted
-    palindrome,        // a palindrome of `total` letters, exactly the ones counted
+    palindrome,        // a palindrome of `total` letters, exactly the ones counted (see `longer`)
     minus_one,         // -1, and `odd` letters have an odd count
     empty_answer,      // no token, and nothing is counted
     nothing_examined,  // a token, but nothing is counted, so none of it is examined
     // rejected
-    missing,        // no token, though `total` letters are counted
-    not_minus_one,  // no palindrome exists (`odd` odd counts) and the token, `head`, is not -1
+    missing,             // no token, though `total` letters are counted
+    not_minus_one,       // no palindrome exists (`odd` odd counts) and the token, `head`, is not -1
     minus_one_possible,  // the token reads as -1, but a palindrome exists
-    too_short,      // the token ends at `length` (see verdict), before `total`
-    not_a_letter,   // the byte `first` at position `at` is not a letter a..z
-    pair_differs,   // positions `at` and `at2` hold `first` and `second`
-    tally_differs,  // `letter` is used `tally` times where `count` are counted
-    unexplained,    // the scan stopped at its first fault, with detail::status_only
+    too_short,           // the token ends at `length` (see verdict), before `total`
+    not_a_letter,        // the byte `first` at position `at` is not a letter a..z
+    pair_differs,        // positions `at` and `at2` hold `first` and `second`
+    tally_differs,       // `letter` is used `tally` times where `count` are counted
+    unexplained,         // the scan stopped at its first fault, with detail::status_only
     // not judged
     unreadable,  // the answer could not be read
 };
