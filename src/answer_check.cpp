@@ -451,7 +451,10 @@ verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
     if (c.total > 0) {
         const bool whole = ans.positional() ? scan_file(ans, c.total, d, v, cnt1) : scan_stream(ans, c.total, d, v, cnt1);
         if (!whole) {
-            if (minus_one && v.judged()) v.why = reason::minus_one_possible;
+            if (minus_one && v.judged()) {
+                v = start(c);  // the scan's facts are about a token that is no palindrome attempt
+                v.why = reason::minus_one_possible;
+            }
             return v;
         }
     }
