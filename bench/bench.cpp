@@ -317,6 +317,60 @@ int main() {
         {"64 MiB whitespace, then aba", {{checker, at("aba.in"), at("spaces.ans")}, 0}, "open + read(2) floor",
          {{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0}, 40, "<= 1.2"},
     });
+    // The cost of a reason: the protocol programs on a 10M answer whose fault
+    // is its outermost pair, and on one whose fault is found only by the
+    // tally, against the read floor; and on an answer of 2^31-1 zero bytes
+    // (a sparse file, and /dev/zero on a pipe-like stdin) against the silent
+    // checker on the same answer.
+    std::vector<std::string> reason_files;
+#if defined(TESTLIB_PATH) && defined(KATTIS_PATH)
+    {
+        std::string far = pal;
+        far[static_cast<std::size_t>(n - 1)] = far[static_cast<std::size_t>(n - 1)] == 'z' ? 'y' : 'z';
+        file_writer(at("far.ans")).put(far);
+        // The same palindrome against counts with two letters moved: only the tally finds it.
+        std::int64_t moved[26] = {};
+        std::copy(std::begin(cnt), std::end(cnt), std::begin(moved));
+        const int from = cnt[0] >= 2 ? 0 : 1;
+        moved[from] -= 2;
+        moved[from == 0 ? 1 : 0] += 2;
+        file_writer(at("tally.in")).put(counts_text(moved));
+        std::int64_t zero_counts[26] = {2147483647};
+        file_writer(at("zero.in")).put(counts_text(zero_counts));
+        {
+            const int fd = open(at("zero.ans").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ftruncate(fd, 2147483647) != 0) {
+                std::perror("zero.ans");
+                return 2;
+            }
+            close(fd);
+        }
+        reason_files = {"far.ans", "tally.in", "zero.in", "zero.ans"};
+        const std::string msg = feedback + "/judgemessage.txt";
+        const command floor_far{{READ_FLOOR_PATH, at("pal.in"), at("far.ans")}, 0};
+        const command floor_tally{{READ_FLOOR_PATH, at("tally.in"), at("pal.ans")}, 0};
+        const command silent_zero{{checker, at("zero.in"), at("zero.ans")}, 1};
+        const command silent_dev_zero{{checker, at("zero.in"), "/dev/zero"}, 1};
+        rows.insert(rows.end(), {
+            {"10M, outermost pair differs, testlib", {{TESTLIB_PATH, at("pal.in"), at("far.ans"), at("far.ans")}, 1},
+             "open + read(2) floor", floor_far, 60, "<= 1.3"},
+            {"10M, outermost pair differs, CLICS", {{KATTIS_PATH, at("pal.in"), at("far.ans"), feedback}, 43,
+             at("far.ans"), nullptr, msg}, "open + read(2) floor", floor_far, 60, "<= 1.3"},
+            {"10M, tally differs, testlib", {{TESTLIB_PATH, at("tally.in"), at("pal.ans"), at("pal.ans")}, 1},
+             "open + read(2) floor", floor_tally, 60, "<= 1.3"},
+            {"10M, tally differs, silent checker", {{checker, at("tally.in"), at("pal.ans")}, 1},
+             "open + read(2) floor", floor_tally, 60, "(for comparison)"},
+            {"10M, tally differs, CLICS", {{KATTIS_PATH, at("tally.in"), at("pal.ans"), feedback}, 43, at("pal.ans"),
+             nullptr, msg}, "open + read(2) floor", floor_tally, 60, "<= 1.3"},
+            {"2^31-1 zero bytes, testlib", {{TESTLIB_PATH, at("zero.in"), at("zero.ans"), at("zero.ans")}, 1},
+             "silent checker on it", silent_zero, 300, "about 1"},
+            {"2^31-1 zero bytes, CLICS", {{KATTIS_PATH, at("zero.in"), at("zero.ans"), feedback}, 43, at("zero.ans"),
+             nullptr, msg}, "silent checker on it", silent_zero, 300, "about 1"},
+            {"/dev/zero, CLICS on stdin", {{KATTIS_PATH, at("zero.in"), at("zero.ans"), feedback}, 43, "/dev/zero",
+             nullptr, msg}, "silent checker on /dev/zero", silent_dev_zero, 300, "about 1"},
+        });
+    }
+#endif
     std::printf("| case | checker ms | against | its ms | ratio | target | checker peak RSS KiB |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const row& r : rows) report(r);
@@ -324,6 +378,7 @@ int main() {
     unlink((feedback + "/judgemessage.txt").c_str());
     rmdir(feedback.c_str());
     for (const char* f : {"pal.in", "pal.ans", "aba.in", "aba.ans", "aba_long.ans", "spaces.ans"}) unlink(at(f).c_str());
+    for (const std::string& f : reason_files) unlink(at(f.c_str()).c_str());
     rmdir(dir.c_str());
     return 0;
 }

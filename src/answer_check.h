@@ -14,8 +14,8 @@ enum class answer_token { present, missing, unreadable };
 answer_token read_answer(input_file& ans);
 
 // How much a verdict must tell. status_only lets the scan stop at the first
-// fault it meets; reason finds the fault explain() reports, which on a
-// rejection can mean reading the rest of the examined stretch.
+// fault it meets; reason names that fault, from the block of pairs around
+// it, so that a reason costs at most a block more at each end.
 enum class detail { status_only, reason };
 
 // The verdict for the answer that read_answer positioned. A missing token is
@@ -30,8 +30,14 @@ verdict check_impossible(input_file& ans, const letter_counts& c);
 // Accepted when the first c.total bytes of the token read the same both
 // ways and hold exactly the letters c.cnt asks for. Bytes past the token's
 // end count as zero bytes, which are no letter; bytes past the first c.total
-// are never read. With detail::reason a rejection names, in this order: a
-// token shorter than c.total; else its first byte that is not a letter;
-// else the outermost pair that differs; else the first letter whose tally
-// differs from its count.
+// are never read. With detail::reason a rejection names the fault where
+// the scan stopped. A file is scanned outside in, so that is the outermost
+// pair at fault; a stream front to back, so its first byte that is not a
+// letter in the front half, else the innermost pair at fault. Around that
+// pair, in its 64 KiB-aligned block of pairs, a token end (whitespace or the
+// end of the file) comes first; else the pair's front byte if it is not a
+// letter, else its back byte, else the two differing. A palindrome of the
+// wrong letters names the first letter whose tally differs from its count,
+// and a token that reads as -1 says so. An accepted palindrome tells
+// whether its token goes on past the examined bytes.
 verdict check_palindrome(input_file& ans, const letter_counts& c, detail d);

@@ -14,12 +14,16 @@ namespace {
 input_file in;
 input_file ans;
 
-judgement failed(const char* what) {
+// A judgement that could not be made: what tells the jury, and the
+// contestant hears only as much as them_too says.
+judgement failed(const char* what, const char* them_too) {
     judgement j;
     std::strncpy(j.jury.text, what, sizeof j.jury.text - 1);
-    j.contestant = j.jury;
+    std::strncpy(j.contestant.text, them_too, sizeof j.contestant.text - 1);
     return j;
 }
+
+const char* const unjudged = "this test can't be judged";
 
 }  // namespace
 
@@ -28,21 +32,23 @@ judgement judge(const char* in_path, const char* ans_path) {
     // would take its place.
     const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
     const bool have_in = in.open(in_path);
-    if (!have_in) return failed("the test input can't be opened");
-    if (!have_ans) return failed("the answer can't be opened");
+    if (!have_in) return failed("the test input can't be opened", unjudged);
+    if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
 
     letter_counts c;
     judgement j;
     if (!read_counts(in, c)) {
-        j = failed("the test input can't be read");
+        j = failed("the test input can't be read", unjudged);
     } else if (c.fault != test_fault::none) {
-        j.jury = explain(c);
-        j.contestant = j.jury;
+        const texts t = explain(c);
+        j.jury = t.jury;
+        j.contestant = t.contestant;
     } else {
         const verdict v = check_answer(ans, read_answer(ans), c, detail::reason);
         j.result = !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
-        j.jury = explain(v);
-        j.contestant = j.jury;
+        const texts t = explain(v);
+        j.jury = t.jury;
+        j.contestant = t.contestant;
     }
     in.close();
     ans.close();

@@ -2,7 +2,8 @@
 
 // One whole judgement with its reasons, for the judge protocols: opens both
 // files, reads the counts, judges the answer and closes them. The protocols
-// map its outcome and texts onto their own exit codes and channels.
+// map its outcome and texts onto their own exit codes and channels: the
+// jury's text holds every fact, the contestant's none of the test's.
 
 #include <cstddef>
 #include <cstdint>

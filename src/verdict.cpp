@@ -8,6 +8,24 @@
 
 namespace {
 
+// How many bytes of a token a line quotes at most.
+constexpr std::size_t few = 12;
+
+const char* plural(std::int64_t n, const char* one, const char* many) { return n == 1 ? one : many; }
+
+// One byte as it is quoted, into piece; gives its length.
+std::size_t escape(unsigned char c, char (&piece)[8]) {
+    int n = 0;
+    if (c == '"' || c == '\\') n = std::snprintf(piece, sizeof piece, "\\%c", c);
+    else if (c == '\n') n = std::snprintf(piece, sizeof piece, "\\n");
+    else if (c == '\t') n = std::snprintf(piece, sizeof piece, "\\t");
+    else if (c == '\r') n = std::snprintf(piece, sizeof piece, "\\r");
+    else if (c >= 0x20 && c < 0x7f) n = std::snprintf(piece, sizeof piece, "%c", c);
+    else n = std::snprintf(piece, sizeof piece, "\\x%02x", c);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+
 // Appends to a message, cutting what does not fit.
 class line {
 public:
@@ -23,87 +41,156 @@ public:
     }
 
     // Contestant bytes in double quotes: printable ASCII as it is, the rest
-    // escaped, so that the line stays one line of text.
-    void quote(const unsigned char* p, std::size_t n, bool cut) {
-        add("\"");
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char c = p[i];
-            if (c == '"' || c == '\\') add("\\%c", c);
-            else if (c == '\n') add("\\n");
-            else if (c == '\t') add("\\t");
-            else if (c == '\r') add("\\r");
-            else if (c >= 0x20 && c < 0x7f) add("%c", c);
-            else add("\\x%02x", c);
+    // escaped, so that the line stays one line of text. At most room
+    // characters go in, quotes included; a cut quote ends in "...".
+    void quote(const unsigned char* p, std::size_t n, bool cut, std::size_t room) {
+        char piece[8];
+        std::size_t used = 2;
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            const std::size_t k = escape(p[i], piece);
+            const bool last = i + 1 == n && !cut;
+            if (used + k + (last ? 0 : 3) > room) break;
+            used += k;
         }
-        add(cut ? "...\"" : "\"");
+        add("\"");
+        for (std::size_t j = 0; j < i; ++j) {
+            escape(p[j], piece);
+            add("%s", piece);
+        }
+        add(i < n || cut ? "...\"" : "\"");
     }
-    void quote(unsigned char c) { quote(&c, 1, false); }
+    void quote(unsigned char c) { quote(&c, 1, false, 8); }
+    // The first bytes of the token, as many as fit before tail more characters.
+    void quote(const excerpt& e, std::size_t tail) {
+        const std::size_t n = std::min<std::size_t>(e.size, few);
+        const std::size_t room = max_line > used_ + tail ? max_line - used_ - tail : 5;
+        quote(e.bytes, n, e.cut || n < e.size, room);
+    }
 
 private:
     message& m_;
     std::size_t used_ = 0;
 };
 
-const char* plural(std::int64_t n, const char* one, const char* many) { return n == 1 ? one : many; }
+}  // namespace
+
+
+namespace {
+
+const char* counted(std::int64_t n) { return n == 1 ? "letter is" : "letters are"; }
+
+// The token's end, at v.length, for the jury.
+void jury_end(line& out, const verdict& v) {
+    if (v.at_eof) {
+        out.add("the answer ends %s character %" PRId64 ", %" PRId64 " counted", v.exact ? "after" : "at or before",
+                v.length, v.total);
+        return;
+    }
+    out.add("token ends %s character %" PRId64 " (", v.exact ? "at" : "at or before", v.length + 1);
+    out.quote(v.first);
+    out.add("), %" PRId64 " counted%s", v.total, v.more && v.exact ? "; more tokens follow" : "");
+}
+
+// The same for the contestant: no total, and no position past the answer.
+void contestant_end(line& out, const verdict& v) {
+    out.add("the first token is too short: ");
+    if (v.at_eof) {
+        if (v.exact) out.add("your output ends after character %" PRId64, v.length);
+        else out.add("your output ends too soon");
+        return;
+    }
+    out.add("character %" PRId64 " (", v.length + 1);
+    out.quote(v.first);
+    out.add(v.exact ? ") ends it" : ") or an earlier one ends it");
+    if (v.more && v.exact) out.add("; more tokens follow");
+}
 
 }  // namespace
 
-message explain(const verdict& v) {
-    message m;
-    line out(m);
+texts explain(const verdict& v) {
+    texts t;
+    line jury(t.jury);
+    line you(t.contestant);
     switch (v.why) {
         case reason::palindrome:
-            out.add("a palindrome of %" PRId64 " %s, exactly the counted ones", v.total, plural(v.total, "letter", "letters"));
+            if (v.longer) {
+                jury.add("a palindrome of the %" PRId64 " counted letters; the token goes on past them, unexamined",
+                         v.total);
+            } else {
+                jury.add("a palindrome of %" PRId64 " %s, exactly the counted ones", v.total,
+                         plural(v.total, "letter", "letters"));
+            }
+            you.add("your output is a palindrome of exactly the right letters");
             break;
         case reason::minus_one:
-            out.add("-1: no palindrome exists, since %" PRId32 " letters have an odd count", v.odd);
+            jury.add("-1: no palindrome exists, since %" PRId32 " letters have an odd count", v.odd);
+            you.add("-1 is right: no palindrome exists");
             break;
         case reason::empty_answer:
-            out.add("an empty answer, and no letter is counted");
+            jury.add("an empty answer, and no letter is counted");
+            you.add("an empty output is right: nothing was to be written");
             break;
         case reason::nothing_examined:
-            out.add("no letter is counted, so none of the answer is examined");
+            jury.add("no letter is counted, so none of the answer is examined");
+            you.add("nothing was to be written, so your output is not examined");
             break;
         case reason::missing:
-            out.add("the answer is empty, but %" PRId64 " %s counted", v.total, plural(v.total, "letter is", "letters are"));
+            jury.add("the answer is empty, but %" PRId64 " %s counted", v.total, counted(v.total));
+            you.add("your output is empty, but an answer is expected");
             break;
         case reason::not_minus_one:
-            out.add("no palindrome exists (%" PRId32 " letters have an odd count), so the answer must be -1, but it is ",
-                    v.odd);
-            out.quote(v.head.bytes, v.head.size, v.head.cut);
+            jury.add("the answer must be -1 (%" PRId32 " letters have an odd count), but it is ", v.odd);
+            jury.quote(v.head, 0);
+            you.add("no palindrome exists, so -1 is expected, but your output is ");
+            you.quote(v.head, 0);
+            break;
+        case reason::minus_one_possible:
+            jury.add("-1, but a palindrome exists: %" PRId64 " %s counted, %s with an odd count", v.total,
+                     counted(v.total), v.odd == 0 ? "none" : "1");
+            you.add("your output is -1, but a palindrome exists");
             break;
         case reason::too_short:
-            out.add("the answer is %" PRId64 " %s long, shorter than the %" PRId64 " letters counted", v.length,
-                    plural(v.length, "character", "characters"), v.total);
+            jury_end(jury, v);
+            contestant_end(you, v);
             break;
         case reason::not_a_letter:
-            out.add("character %" PRId64 " of the answer is ", v.at + 1);
-            out.quote(v.first);
-            out.add(", not a letter a..z");
+            jury.add("character %" PRId64 " of the answer is ", v.at + 1);
+            jury.quote(v.first);
+            jury.add(", not a lowercase letter a..z");
+            you.add("character %" PRId64 " of your output is ", v.at + 1);
+            you.quote(v.first);
+            you.add(", not a lowercase letter a..z");
             break;
         case reason::pair_differs:
-            out.add("not a palindrome: character %" PRId64 " is ", v.at + 1);
-            out.quote(v.first);
-            out.add(" but character %" PRId64 " is ", v.at2 + 1);
-            out.quote(v.second);
+            jury.add("not a palindrome: character %" PRId64 " is ", v.at + 1);
+            jury.quote(v.first);
+            jury.add(" but character %" PRId64 " is ", v.at2 + 1);
+            jury.quote(v.second);
+            you.add("your output is not a palindrome: character %" PRId64 " differs from character %" PRId64,
+                    v.at + 1, v.at2 + 1);
             break;
         case reason::tally_differs:
-            out.add("letter %c is used %" PRId64 " %s, but %" PRId32 " %s counted", 'a' + v.letter, v.tally,
-                    plural(v.tally, "time", "times"), static_cast<std::int32_t>(v.count), v.count == 1 ? "is" : "are");
+            jury.add("letter %c is used %" PRId64 " %s, but %" PRId32 " %s counted", 'a' + v.letter, v.tally,
+                     plural(v.tally, "time", "times"), static_cast<std::int32_t>(v.count), v.count == 1 ? "is" : "are");
+            you.add("your output is a palindrome, but it uses the wrong letters");
             break;
         case reason::unexplained:
-            out.add("not a palindrome of the counted letters");
+            jury.add("not a palindrome of the counted letters");
+            you.add("your output is not a palindrome of the right letters");
             break;
         case reason::unreadable:
-            out.add("the answer could not be read");
+            jury.add("the answer could not be read");
+            you.add("your output could not be read");
             break;
     }
-    return m;
+    return t;
 }
 
-message explain(const letter_counts& c) {
-    message m;
-    line out(m);
+texts explain(const letter_counts& c) {
+    texts t;
+    line out(t.jury);
+    line(t.contestant).add("this test can't be judged");
     const auto letter = static_cast<char>('a' + c.fault_letter);
     switch (c.fault) {
         case test_fault::none:
@@ -121,5 +208,5 @@ message explain(const letter_counts& c) {
             else out.add("the test input counts letter %c more than 2147483647 times", letter);
             break;
     }
-    return m;
+    return t;
 }

@@ -1,27 +1,30 @@
 #pragma once
 
-// What the checker decided and why, as plain data, and the one line of
-// English that says it. The rules fill a verdict; the judge protocols print
-// explain()'s line in their own way.
+// What the checker decided and why, as plain data, and the lines of English
+// that say it: one for the jury, with every fact, and one for the contestant,
+// with facts about the contestant's own output only. The rules fill a
+// verdict; the judge protocols print explain()'s lines in their own way.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "letter_counts.h"
 
 enum class reason : std::uint8_t {
     // accepted
-    palindrome,        // a palindrome of `total` letters, exactly the ones counted
+    palindrome,        // a palindrome of `total` letters, exactly the ones counted (see `longer`)
     minus_one,         // -1, and `odd` letters have an odd count
     empty_answer,      // no token, and nothing is counted
     nothing_examined,  // a token, but nothing is counted, so none of it is examined
     // rejected
-    missing,        // no token, though `total` letters are counted
-    not_minus_one,  // no palindrome exists (`odd` odd counts) and the token, `head`, is not -1
-    too_short,      // the token is `length` bytes long, fewer than `total`
-    not_a_letter,   // the byte `first` at position `at` is not a letter a..z
-    pair_differs,   // positions `at` and `at2` hold `first` and `second`
-    tally_differs,  // `letter` is used `tally` times where `count` are counted
-    unexplained,    // the scan stopped at its first fault, with detail::status_only
+    missing,             // no token, though `total` letters are counted
+    not_minus_one,       // no palindrome exists (`odd` odd counts) and the token, `head`, is not -1
+    minus_one_possible,  // the token reads as -1, but a palindrome exists
+    too_short,           // the token ends at `length` (see verdict), before `total`
+    not_a_letter,        // the byte `first` at position `at` is not a letter a..z
+    pair_differs,        // positions `at` and `at2` hold `first` and `second`
+    tally_differs,       // `letter` is used `tally` times where `count` are counted
+    unexplained,         // the scan stopped at its first fault, with detail::status_only
     // not judged
     unreadable,  // the answer could not be read
 };
@@ -41,7 +44,17 @@ struct verdict {
     std::int64_t at2 = 0;
     unsigned char first = 0;
     unsigned char second = 0;
+    // For too_short: the token's end was seen at position `length`: the byte
+    // `first` there is whitespace, or the file ends there (at_eof). exact: the
+    // token is known to end there; else it ends there or earlier, or, at the
+    // end of the file, the file ends at `length` or earlier. more: a byte
+    // that starts another token was seen after it.
     std::int64_t length = 0;
+    bool exact = false;
+    bool at_eof = false;
+    bool more = false;
+    // For palindrome: the token goes on past the examined characters.
+    bool longer = false;
     int letter = 0;  // 0 is 'a'
     std::int64_t tally = 0;
     std::int64_t count = 0;
@@ -51,13 +64,26 @@ struct verdict {
     bool judged() const { return why != reason::unreadable; }
 };
 
-// One line of plain English, NUL-terminated, without a newline. Contestant
-// bytes are quoted escaped (\x00, \n, \\, \") and a few dozen at most.
+// One line of plain English, NUL-terminated, without a newline, of at most
+// max_line characters. Contestant bytes are quoted escaped (\x00, \n, \\,
+// \") and a few at most.
 struct message {
     char text[320] = {};
 };
 
-message explain(const verdict& v);
+// So that "wrong answer " and a line fit a judge that keeps 100 characters.
+constexpr std::size_t max_line = 87;
 
-// Why a test input can't be judged against, for c.fault other than none.
-message explain(const letter_counts& c);
+// The jury's line tells every fact; the contestant's tells only facts about
+// the contestant's output and the rule it broke, never a count, a total or
+// anything else that only the test input holds.
+struct texts {
+    message jury;
+    message contestant;
+};
+
+texts explain(const verdict& v);
+
+// Why a test input can't be judged against, for c.fault other than none;
+// the contestant hears only that the test can't be judged.
+texts explain(const letter_counts& c);

@@ -170,19 +170,19 @@ const std::vector<large_case>& large_cases() {
     static const std::vector<large_case> cases = {
         // Only "aba" is examined; 32-bit offsets would refuse to open the file.
         {"aba_then_a_hole_past_4_gib", 2, 1, false, {(std::int64_t{4} << 30) + 4096, {{0, "aba"}}}, 0, "",
-         seen::accepted, "a palindrome of 3 letters, exactly the counted ones"},
+         seen::accepted, "a palindrome of the 3 counted letters"},
         // The largest total: the far block is read at 2^31 - 65537, in a file
         // past 4 GiB, and the token ends right after the first block.
         {"largest_total_from_a_file_past_4_gib", largest, 0, false,
          {std::int64_t{5} << 30, {{0, std::string(kib64, 'a') + "\n"}, {largest - kib64, std::string(kib64, 'a')}}}, 0,
-         "", seen::rejected, "the answer is 65536 characters long, shorter than the 2147483647 letters counted"},
+         "", seen::rejected, "token ends at character 65537 (\"\\n\"), 2147483647 counted"},
         // Held five bits a letter, these halves take more than 2^32 bits.
         {"held_half_past_2_to_32_bits_piped", 1717986920, 0, true, {}, 200000, "", seen::rejected,
-         "the answer is 200000 characters long, shorter than the 1717986920 letters counted"},
+         ", 1717986920 counted"},
         {"150m_letters_of_2e9_piped", 2000000000, 0, true, {}, 150000000, "\n", seen::rejected,
-         "the answer is 150000000 characters long, shorter than the 2000000000 letters counted"},
+         "token ends at character 150000001 (\"\\n\"), 2000000000 counted"},
         {"largest_total_piped_cut_short", largest, 0, true, {}, 3000000, "", seen::rejected,
-         "the answer is 3000000 characters long, shorter than the 2147483647 letters counted"},
+         ", 2147483647 counted"},
     };
     return cases;
 }

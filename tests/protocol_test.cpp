@@ -88,7 +88,7 @@ std::vector<judging> judgings() {
          {"the test input counts letter z more than 2147483647 times"}, true},
         // The largest sum is a sound test.
         {"counts_sum_to_the_limit", bytes_of(counts({{'a', 2147483646}, {'b', 1}})), bytes_of("aba"),
-         outcome::rejected, {"the answer is 3 characters long, shorter than the 2147483647 letters counted"}, true},
+         outcome::rejected, {"the answer ends after character 3, 2147483647 counted"}, true},
         {"jury_answer_never_read", bytes_of(ab_2_1), bytes_of("aba"), outcome::accepted,
          {"a palindrome of 3 letters, exactly the counted ones"}, true, false},
     };
@@ -484,10 +484,10 @@ const check testlib_own[] = {
              "16_checker_testlib",
              {dir.write("input", ab_1_1), dir.write("output", "<&>\""), dir.path() + "/answer", result, "-appes"});
          EXPECT_EQ(r.status, 1);
-         EXPECT_EQ(one_line(read_file(result), "the result file"),
+         EXPECT_EQ(read_file(result),
                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"wrong-answer\">"
-                   "no palindrome exists (2 letters have an odd count), so the answer must be -1, but it is "
-                   "&quot;&lt;&amp;&gt;\\&quot;&quot;</result>");
+                   "the answer must be -1 (2 letters have an odd count), but it is "
+                   "&quot;&lt;&amp;&gt;\\&quot;&quot;</result>\n");
      }},
     {"appes_in_any_case_and_testlib_options_are_taken", [] {
          for (const strings& extra : {strings{"-APPES"}, strings{"-Appes"}, strings{"-appes", "--testset", "tests"},

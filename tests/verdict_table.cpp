@@ -1,8 +1,15 @@
 #include "verdict_table.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 
+#include "answer_check.h"
+#include "input_file.h"
+#include "letter_counts.h"
 #include "test_files.h"
 
 using namespace std::string_literals;
@@ -10,6 +17,7 @@ using namespace std::string_literals;
 const std::string ab_2_1 = counts({{'a', 2}, {'b', 1}});
 const std::string ab_1_1 = counts({{'a', 1}, {'b', 1}});
 const std::string all_zero = counts({});
+const std::string acrerca = counts({{'a', 2}, {'c', 2}, {'e', 1}, {'r', 2}});
 
 
 std::string palindrome_of(std::size_t n) {
@@ -34,6 +42,11 @@ constexpr bool part = false;
 constexpr bool broken = true;
 }  // namespace
 
+std::string with_space(std::string s, std::size_t at) {
+    s[at] = ' ';
+    return s;
+}
+
 std::string with_changed(std::string s, std::size_t at) {
     s[at] = s[at] == 'z' ? 'y' : 'z';
     return s;
@@ -50,12 +63,14 @@ const std::vector<verdict_case>& verdict_cases() {
      {"not a palindrome: character 1 is \"a\" but character 3 is \"b\""}, whole},
     {"only_total_characters_examined", ab_2_1, "abab", 0},
     {"token_shorter_than_total", ab_2_1, "ab", 1,
-     {"the answer is 2 characters long, shorter than the 3 letters counted"}, whole},
+     {"the answer ends after character 2, 3 counted"}, whole},
     {"minus_one_when_a_palindrome_exists", ab_2_1, "-1", 1,
-     {"the answer is 2 characters long, shorter than the 3 letters counted"}, whole},
+     {"-1, but a palindrome exists: 3 letters are counted, 1 with an odd count"}, whole},
+    {"minus_one_for_even_counts", counts({{'a', 2}}), "-1\n", 1,
+     {"-1, but a palindrome exists: 2 letters are counted, none with an odd count"}, whole},
     {"palindrome_with_wrong_letters", ab_2_1, "bab", 1, {"letter a is used 1 time, but 2 are counted"}, whole},
     {"capitals_are_no_letters", counts({{'a', 2}}), "AA", 1,
-     {"character 1 of the answer is \"A\", not a letter a..z"}, whole},
+     {"character 1 of the answer is \"A\", not a lowercase letter a..z"}, whole},
     {"even_length", counts({{'a', 4}, {'b', 2}}), "abaaba", 0},
     {"middle_tallied_once", counts({{'a', 1}}), "a", 0, {"a palindrome of 1 letter, exactly the counted ones"}, whole},
     {"single_wrong_letter", counts({{'a', 1}}), "b", 1, {"letter a is used 0 times, but 1 is counted"}, whole},
@@ -66,11 +81,19 @@ const std::vector<verdict_case>& verdict_cases() {
     {"whitespace_past_a_read_block_changed", counts_of(long_palindrome),
      std::string(70000, '\t') + with_changed(long_palindrome, 3), 1,
      {"not a palindrome: character 4 is \"z\" but character 199998 is \"w\""}, whole},
-    {"whitespace_ends_the_token", ab_2_1, "a a", 1,
-     {"the answer is 1 character long, shorter than the 3 letters counted"}, whole},
-    {"lone_zero_byte", ab_2_1, "\0"s, 1, {"the answer is 1 character long, shorter than the 3 letters counted"}, whole},
+    {"whitespace_ends_the_token", ab_2_1, "a a", 1, {"token ends at character 2 (\" \"), 3 counted; more tokens follow"},
+     whole},
+    {"lone_zero_byte", ab_2_1, "\0"s, 1, {"the answer ends after character 1, 3 counted"}, whole},
     {"zero_byte_in_examined_stretch", ab_2_1, "a\0a"s, 1,
-     {"character 2 of the answer is \"\\x00\", not a letter a..z"}, whole},
+     {"character 2 of the answer is \"\\x00\", not a lowercase letter a..z"}, whole},
+    {"spaced_out_palindrome", acrerca, "a c r e r c a", 1,
+     {"token ends at character 2 (\" \"), 7 counted; more tokens follow"}, whole},
+    {"token_goes_on_past_the_palindrome", acrerca, "acrercaa", 0,
+     {"a palindrome of the 7 counted letters; the token goes on past them, unexamined"}, whole},
+    {"capital_palindrome", acrerca, "ACRERCA", 1, {"character 1 of the answer is \"A\", not a lowercase letter a..z"},
+     whole},
+    {"minus_one_for_a_spaced_palindrome", acrerca, "-1", 1,
+     {"-1, but a palindrome exists: 7 letters are counted, 1 with an odd count"}, whole},
     {"zero_byte_past_examined_stretch", ab_2_1, "aba\0zz"s, 0},
     {"nothing_to_examine_any_token", all_zero, "xyz", 0,
      {"no letter is counted, so none of the answer is examined"}, whole},
@@ -84,7 +107,13 @@ const std::vector<verdict_case>& verdict_cases() {
     {"long_palindrome_one_end_changed", counts_of(long_palindrome), with_changed(long_palindrome, 200000), 1,
      {"not a palindrome: character 1 is \"a\" but character 200001 is \"z\""}, whole},
     {"file_pages_short_of_total", counts({{'a', 100000}}), std::string(70000, 'a'), 1,
-     {"the answer is 70000 characters long, shorter than the 100000 letters counted"}, whole},
+     {"the answer ends after character 70000, 100000 counted"}, whole},
+    {"file_ends_far_short_of_total", counts({{'a', 1000000}}), std::string(200000, 'a'), 1,
+     {"the answer ends at or before character 934464, 1000000 counted"}, whole},
+    {"space_far_in_the_back_half", counts_of(long_palindrome), with_space(long_palindrome, 200000 - 5), 1,
+     {"token ends at or before character 199996 (\" \"), 200001 counted"}, whole},
+    {"zero_bytes_past_a_read_block", counts({{'a', 300000}}), std::string(300000, '\0'), 1,
+     {"character 1 of the answer is \"\\x00\", not a lowercase letter a..z"}, whole},
     {"token_far_longer_than_total", ab_2_1, "aba" + std::string(1 << 20, 'a'), 0},
     {"huge_digit_runs_in_counts", std::string(10000, '0') + "2 " + std::string(10000, '0') + "1", "aba", 0,
      {"the test input holds 2 counts, not 26"}, whole, broken},
@@ -94,8 +123,7 @@ const std::vector<verdict_case>& verdict_cases() {
     {"leading_zero", ab_1_1, "-01", 0},
     {"leading_number_only", ab_1_1, "-1x", 0},
     {"leading_number_before_zero_byte", ab_1_1, "-1\0"s, 0},
-    {"one", ab_1_1, "1", 1,
-     {"no palindrome exists (2 letters have an odd count), so the answer must be -1, but it is \"1\""}, whole},
+    {"one", ab_1_1, "1", 1, {"the answer must be -1 (2 letters have an odd count), but it is \"1\""}, whole},
     {"letters_read_as_zero", ab_1_1, "ab", 1, {"but it is \"ab\""}, part},
     {"palindrome_not_looked_at", counts({{'a', 1}, {'b', 1}, {'c', 1}}), "abc", 1,
      {"(3 letters have an odd count)", "but it is \"abc\""}, part},
@@ -110,7 +138,7 @@ const std::vector<verdict_case>& verdict_cases() {
     {"wraps_to_minus_one_above", ab_1_1, "4294967295", 1},
     {"just_past_the_smallest", ab_1_1, "-2147483649", 1},
     {"endless_digits", ab_1_1, "-" + std::string(100000, '9'), 1,
-     {"but it is \"-" + std::string(31, '9') + "...\""}, part},
+     {"but it is \"-" + std::string(11, '9') + "...\""}, part},
 
     // A missing answer is right only when nothing was to be written.
     {"missing_answer_with_letters", ab_2_1, "", 1, {"the answer is empty, but 3 letters are counted"}, whole},
@@ -127,3 +155,206 @@ const std::vector<verdict_case>& verdict_cases() {
     };
     return cases;
 }
+
+// The two texts of every verdict in the table, judged in-process from a file:
+// both fit one short line, and the contestant's tells nothing that only the
+// test input holds.
+
+namespace {
+
+input_file table_in;
+input_file table_ans;
+
+verdict judged(const temp_dir& dir, const std::string& input, const std::string& answer) {
+    EXPECT_TRUE(table_in.open(dir.write("input", input).c_str()));
+    EXPECT_TRUE(table_ans.open(dir.write("answer", answer).c_str()));
+    letter_counts c;
+    EXPECT_TRUE(read_counts(table_in, c));
+    const verdict v = check_answer(table_ans, read_answer(table_ans), c, detail::reason);
+    table_in.close();
+    table_ans.close();
+    return v;
+}
+
+// The 26 counts of a test input that holds 26 plain numbers, or false.
+bool counts_in(const std::string& input, std::array<long long, 26>& cnt) {
+    std::size_t i = 0;
+    for (long long& n : cnt) {
+        while (i < input.size() && std::isspace(static_cast<unsigned char>(input[i])) != 0) ++i;
+        if (i == input.size() || std::isdigit(static_cast<unsigned char>(input[i])) == 0) return false;
+        std::size_t used = 0;
+        n = std::stoll(input.substr(i, 12), &used);
+        i += used;
+    }
+    return true;
+}
+
+std::string text_of(const std::array<long long, 26>& cnt) {
+    std::string s;
+    for (const long long n : cnt) s += std::to_string(n) + " ";
+    return s;
+}
+
+// The quoted pieces of a line, unescaped, with a final "..." taken off; the
+// rest of the line in unquoted.
+std::vector<std::string> quoted(const std::string& line, std::string& unquoted) {
+    std::vector<std::string> pieces;
+    unquoted.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            unquoted += line[i];
+            continue;
+        }
+        std::string piece;
+        for (++i; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] != '\\' || i + 1 == line.size()) {
+                piece += line[i];
+                continue;
+            }
+            const char e = line[++i];
+            if (e == 'n') piece += '\n';
+            else if (e == 't') piece += '\t';
+            else if (e == 'r') piece += '\r';
+            else if (e == 'x' && i + 2 < line.size()) {
+                piece += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                piece += e;
+            }
+        }
+        if (piece.size() >= 3 && piece.compare(piece.size() - 3, 3, "...") == 0) piece.resize(piece.size() - 3);
+        pieces.push_back(piece);
+        unquoted += " ";
+    }
+    return pieces;
+}
+
+bool one_short_line(const char* text) {
+    const std::string s = text;
+    if (s.empty() || s.size() > max_line) return false;
+    for (const char ch : s) {
+        if (ch < 0x20 || ch > 0x7e) return false;
+    }
+    return true;
+}
+
+TEST(texts, every_verdict_fits_one_short_line) {
+    const temp_dir dir;
+    for (const verdict_case& c : verdict_cases()) {
+        if (c.broken_test) continue;
+        const texts t = explain(judged(dir, c.input, c.answer));
+        EXPECT_TRUE(one_short_line(t.jury.text)) << c.name << ": " << t.jury.text;
+        EXPECT_TRUE(one_short_line(t.contestant.text)) << c.name << ": " << t.contestant.text;
+    }
+}
+
+// Each number in the contestant's text is a position within the answer (or
+// the -1 of the rules), and each quoted piece is bytes of the answer.
+TEST(texts, contestant_names_only_the_answer) {
+    const temp_dir dir;
+    for (const verdict_case& c : verdict_cases()) {
+        if (c.broken_test) continue;
+        const std::string line = explain(judged(dir, c.input, c.answer)).contestant.text;
+        SCOPED_TRACE(std::string(c.name) + ": " + line);
+        std::string rest;
+        for (const std::string& piece : quoted(line, rest)) {
+            EXPECT_NE(c.answer.find(piece), std::string::npos) << "\"" << piece << "\" is not in the answer";
+        }
+        const std::size_t start = c.answer.find_first_not_of(" \t\n\v\f\r");
+        const std::size_t bytes = start == std::string::npos ? 0 : c.answer.size() - start;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (std::isdigit(static_cast<unsigned char>(rest[i])) == 0) continue;
+            std::size_t j = i;
+            while (j < rest.size() && std::isdigit(static_cast<unsigned char>(rest[j])) != 0) ++j;
+            const long long number = std::stoll(rest.substr(i, j - i));
+            const bool minus_one = i > 0 && rest[i - 1] == '-' && number == 1;
+            EXPECT_TRUE(minus_one || (number >= 1 && static_cast<std::size_t>(number) <= bytes))
+                << number << " is no position within the answer's " << bytes << " bytes";
+            i = j;
+        }
+    }
+}
+
+// Counts changed so that the verdict's reason and the answer's bytes it
+// names stay the same: the contestant's text must stay the same too, though
+// the total, the letters counted, their tallies and the odd ones change.
+TEST(texts, contestant_text_does_not_follow_the_counts) {
+    const temp_dir dir;
+    int compared = 0;
+    int jury_changed = 0;
+    for (const verdict_case& c : verdict_cases()) {
+        std::array<long long, 26> cnt{};
+        if (c.broken_test || !counts_in(c.input, cnt)) continue;
+        const verdict v = judged(dir, c.input, c.answer);
+        const texts t = explain(v);
+        std::vector<std::array<long long, 26>> variants;
+        std::array<long long, 26> reversed{};
+        for (std::size_t i = 0; i < 26; ++i) reversed[i] = cnt[25 - i];
+        variants.push_back(reversed);
+        for (const long long add : {1, 2, 7}) {
+            for (const std::size_t letter : {std::size_t{0}, std::size_t{24}, std::size_t{25}}) {
+                std::array<long long, 26> more = cnt;
+                more[letter] += add;
+                variants.push_back(more);
+            }
+        }
+        for (const auto& other : variants) {
+            const verdict w = judged(dir, text_of(other), c.answer);
+            const bool same_facts = w.why == v.why && w.at == v.at && w.at2 == v.at2 && w.first == v.first &&
+                                    w.second == v.second && w.length == v.length && w.exact == v.exact &&
+                                    w.at_eof == v.at_eof && w.more == v.more;
+            if (!same_facts) continue;
+            ++compared;
+            const texts u = explain(w);
+            EXPECT_STREQ(u.contestant.text, t.contestant.text) << c.name << " with counts " << text_of(other);
+            if (std::string(u.jury.text) != t.jury.text) ++jury_changed;
+        }
+    }
+    // The variants must often keep the reason while changing what the jury hears.
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(jury_changed, 50);
+}
+
+// The longest facts a verdict can hold still fit: ten-digit positions and
+// counts, bytes that quote as four characters, a long token quoted.
+TEST(texts, longest_facts_fit) {
+    std::vector<verdict> all;
+    for (int r = 0; r <= static_cast<int>(reason::unreadable); ++r) {
+        verdict v;
+        v.why = static_cast<reason>(r);
+        v.total = 2147483647;
+        v.odd = 26;
+        v.at = 2147483646;
+        v.at2 = 2147483646;
+        v.first = 0x0b;
+        v.second = 0xff;
+        v.length = 2147483646;
+        v.letter = 25;
+        v.tally = 2147483647;
+        v.count = 2147483647;
+        if (v.why == reason::minus_one_possible) v.odd = 1;
+        v.head.size = sizeof v.head.bytes;
+        v.head.cut = true;
+        for (unsigned char& b : v.head.bytes) b = 0x80;
+        for (const bool flag : {false, true}) {
+            v.exact = v.at_eof = v.more = v.longer = flag;
+            all.push_back(v);
+            v.at_eof = !flag;
+            all.push_back(v);
+        }
+    }
+    for (const verdict& v : all) {
+        const texts t = explain(v);
+        EXPECT_TRUE(one_short_line(t.jury.text)) << t.jury.text;
+        EXPECT_TRUE(one_short_line(t.contestant.text)) << t.contestant.text;
+    }
+    letter_counts c;
+    c.fault = test_fault::too_large;
+    c.fault_letter = -1;
+    c.total = 4294967294;
+    const texts t = explain(c);
+    EXPECT_TRUE(one_short_line(t.jury.text)) << t.jury.text;
+    EXPECT_STREQ(t.contestant.text, "this test can't be judged");
+}
+
+}  // namespace

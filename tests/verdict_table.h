@@ -32,11 +32,13 @@ inline void PrintTo(const verdict_case& c, std::ostream* os) { *os << c.name; }
 extern const std::string ab_2_1;    // a 2, b 1: "aba" is the palindrome
 extern const std::string ab_1_1;    // a 1, b 1: no palindrome, "-1" is right
 extern const std::string all_zero;  // nothing counted
+extern const std::string acrerca;   // a 2, c 2, e 1, r 2: "acrerca" is a palindrome
 
 // A palindrome of n letters, mixed enough that a shifted or mirrored
 // reading of it goes wrong.
 std::string palindrome_of(std::size_t n);
 // The test input that asks for exactly the letters of s.
 std::string counts_of(const std::string& s);
-// s with the letter at position at replaced by another letter.
+// s with the letter at position at replaced by another letter, or by a space.
 std::string with_changed(std::string s, std::size_t at);
+std::string with_space(std::string s, std::size_t at);
