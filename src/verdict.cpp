@@ -94,7 +94,7 @@ void jury_end(line& out, const verdict& v) {
 
 // The same for the contestant: no total, and no position past the answer.
 void contestant_end(line& out, const verdict& v) {
-    out.add("the first token is too short: ");
+    out.add("your token is too short: ");
     if (v.at_eof) {
         if (v.exact) out.add("your output ends after character %" PRId64, v.length);
         else out.add("your output ends too soon");
@@ -115,7 +115,7 @@ texts explain(const verdict& v) {
     switch (v.why) {
         case reason::palindrome:
             if (v.longer) {
-                jury.add("a palindrome of the %" PRId64 " counted letters; the token goes on past them, unexamined",
+                jury.add("a palindrome of the %" PRId64 " counted letters; the token goes on, unexamined",
                          v.total);
             } else {
                 jury.add("a palindrome of %" PRId64 " %s, exactly the counted ones", v.total,
@@ -167,7 +167,7 @@ texts explain(const verdict& v) {
             jury.quote(v.first);
             jury.add(" but character %" PRId64 " is ", v.at2 + 1);
             jury.quote(v.second);
-            you.add("your output is not a palindrome: character %" PRId64 " differs from character %" PRId64,
+            you.add("your output is not a palindrome: characters %" PRId64 " and %" PRId64 " differ",
                     v.at + 1, v.at2 + 1);
             break;
         case reason::tally_differs:

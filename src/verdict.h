@@ -72,7 +72,7 @@ struct message {
 };
 
 // So that "wrong answer " and a line fit a judge that keeps 100 characters.
-constexpr std::size_t max_line = 87;
+constexpr std::size_t max_line = 85;
 
 // The jury's line tells every fact; the contestant's tells only facts about
 // the contestant's output and the rule it broke, never a count, a total or

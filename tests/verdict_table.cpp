@@ -89,7 +89,7 @@ const std::vector<verdict_case>& verdict_cases() {
     {"spaced_out_palindrome", acrerca, "a c r e r c a", 1,
      {"token ends at character 2 (\" \"), 7 counted; more tokens follow"}, whole},
     {"token_goes_on_past_the_palindrome", acrerca, "acrercaa", 0,
-     {"a palindrome of the 7 counted letters; the token goes on past them, unexamined"}, whole},
+     {"a palindrome of the 7 counted letters; the token goes on, unexamined"}, whole},
     {"capital_palindrome", acrerca, "ACRERCA", 1, {"character 1 of the answer is \"A\", not a lowercase letter a..z"},
      whole},
     {"minus_one_for_a_spaced_palindrome", acrerca, "-1", 1,
