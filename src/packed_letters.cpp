@@ -91,7 +91,7 @@ void unpack8(const unsigned char* in, unsigned char* out) {
 
 }  // namespace
 
-bool packed_letters::reserve(std::size_t letters) noexcept {
+bool packed_letters::reserve(std::size_t letters) {
     const std::size_t need = bytes_for(letters);
     if (need <= capacity_) return true;
     const std::size_t want = std::min(bytes_for(limit_), std::max({2 * capacity_, need, std::size_t{4096}}));
@@ -103,7 +103,7 @@ bool packed_letters::reserve(std::size_t letters) noexcept {
     return true;
 }
 
-bool packed_letters::add(const unsigned char* p, std::size_t k) noexcept {
+bool packed_letters::add(const unsigned char* p, std::size_t k) {
     if (size_ + k > limit_ || !reserve(size_ + k)) return false;
     unsigned char* d = mem_;
     std::size_t i = 0;
@@ -114,7 +114,7 @@ bool packed_letters::add(const unsigned char* p, std::size_t k) noexcept {
     return true;
 }
 
-void packed_letters::get(std::size_t from, std::size_t k, unsigned char* out) const noexcept {
+void packed_letters::get(std::size_t from, std::size_t k, unsigned char* out) const {
     const unsigned char* d = mem_;
     std::size_t i = 0;
     for (; i < k && (from + i) % 8 != 0; ++i) out[i] = static_cast<unsigned char>('a' + code_at(d, from + i));

@@ -9,22 +9,22 @@
 
 class packed_letters {
 public:
-    explicit packed_letters(std::size_t limit) noexcept : limit_(limit) {}  // holds at most limit letters
+    explicit packed_letters(std::size_t limit) : limit_(limit) {}  // holds at most limit letters
     ~packed_letters() { std::free(mem_); }
     packed_letters(const packed_letters&) = delete;
     packed_letters& operator=(const packed_letters&) = delete;
 
     // Appends the k letters at p, each 'a'..'z'; memory grows as they come.
     // False when it can't.
-    bool add(const unsigned char* p, std::size_t k) noexcept;
+    bool add(const unsigned char* p, std::size_t k);
 
     // Writes the k letters held from position from to out, as bytes.
-    void get(std::size_t from, std::size_t k, unsigned char* out) const noexcept;
+    void get(std::size_t from, std::size_t k, unsigned char* out) const;
 
-    std::size_t size() const noexcept { return size_; }
+    std::size_t size() const { return size_; }
 
 private:
-    bool reserve(std::size_t letters) noexcept;
+    bool reserve(std::size_t letters);
 
     unsigned char* mem_ = nullptr;  // from malloc; zero where nothing is held yet
     std::size_t size_ = 0;          // letters held
