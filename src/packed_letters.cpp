@@ -4,20 +4,22 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernels.h"
+
 namespace {
 
 // Letter i takes bits 5i to 5i+4 of the bytes read as one little-endian
 // number, so eight letters fill five bytes exactly.
 constexpr std::size_t bytes_for(std::size_t letters) { return (5 * letters + 7) / 8; }
 
-void put_code(unsigned char* d, std::size_t i, unsigned code) {
+CHECKER_INLINE void put_code(unsigned char* d, std::size_t i, unsigned code) {
     const std::size_t bit = 5 * i;
     const unsigned v = code << (bit % 8);
     d[bit / 8] |= static_cast<unsigned char>(v);
     if (bit % 8 > 3) d[bit / 8 + 1] |= static_cast<unsigned char>(v >> 8);
 }
 
-unsigned code_at(const unsigned char* d, std::size_t i) {
+CHECKER_INLINE unsigned code_at(const unsigned char* d, std::size_t i) {
     const std::size_t bit = 5 * i;
     const unsigned v = d[bit / 8] | (bit % 8 > 3 ? d[bit / 8 + 1] << 8 : 0u);
     return (v >> (bit % 8)) & 31u;
@@ -30,37 +32,37 @@ constexpr bool big_endian = false;  // every target without the macros (MSVC's) 
 #endif
 
 // Written out in shifts; compilers make one byte-swap instruction of each.
-std::uint64_t swap64(std::uint64_t v) {
+CHECKER_INLINE std::uint64_t swap64(std::uint64_t v) {
     v = ((v & 0x00ff00ff00ff00ffu) << 8) | ((v >> 8) & 0x00ff00ff00ff00ffu);
     v = ((v & 0x0000ffff0000ffffu) << 16) | ((v >> 16) & 0x0000ffff0000ffffu);
     return (v << 32) | (v >> 32);
 }
 
-std::uint32_t swap32(std::uint32_t v) {
+CHECKER_INLINE std::uint32_t swap32(std::uint32_t v) {
     v = ((v & 0x00ff00ffu) << 8) | ((v >> 8) & 0x00ff00ffu);
     return (v << 16) | (v >> 16);
 }
 
 // Whole words through memcpy, the first byte the lowest, on any machine: the
 // packing below is arithmetic on numbers, not on byte order.
-std::uint64_t load_le64(const unsigned char* p) {
+CHECKER_INLINE std::uint64_t load_le64(const unsigned char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
     return big_endian ? swap64(v) : v;
 }
 
-void store_le64(unsigned char* p, std::uint64_t v) {
+CHECKER_INLINE void store_le64(unsigned char* p, std::uint64_t v) {
     if (big_endian) v = swap64(v);
     std::memcpy(p, &v, sizeof v);
 }
 
-std::uint32_t load_le32(const unsigned char* p) {
+CHECKER_INLINE std::uint32_t load_le32(const unsigned char* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return big_endian ? swap32(v) : v;
 }
 
-void store_le32(unsigned char* p, std::uint32_t v) {
+CHECKER_INLINE void store_le32(unsigned char* p, std::uint32_t v) {
     if (big_endian) v = swap32(v);
     std::memcpy(p, &v, sizeof v);
 }
@@ -72,7 +74,7 @@ constexpr std::uint64_t each_a = 0x6161616161616161u;
 // letter, at least 'a', so taking 'a' from all eight at once borrows
 // nothing; adding it back carries nothing. Five bytes are written and read,
 // never the three after them.
-void pack8(const unsigned char* p, unsigned char* out) {
+CHECKER_INLINE void pack8(const unsigned char* p, unsigned char* out) {
     std::uint64_t x = load_le64(p) - each_a;
     x = (x & 0x001f001f001f001fu) | ((x & 0x1f001f001f001f00u) >> 3);
     x = (x & 0x000003ff000003ffu) | ((x & 0x03ff000003ff0000u) >> 6);
@@ -81,7 +83,7 @@ void pack8(const unsigned char* p, unsigned char* out) {
     out[4] = static_cast<unsigned char>(x >> 32);
 }
 
-void unpack8(const unsigned char* in, unsigned char* out) {
+CHECKER_INLINE void unpack8(const unsigned char* in, unsigned char* out) {
     std::uint64_t x = load_le32(in) | std::uint64_t{in[4]} << 32;
     x = (x & 0x00000000000fffffu) | ((x & 0x000000fffff00000u) << 12);
     x = (x & 0x000003ff000003ffu) | ((x & 0x000ffc00000ffc00u) << 6);
@@ -103,7 +105,7 @@ bool packed_letters::reserve(std::size_t letters) {
     return true;
 }
 
-bool packed_letters::add(const unsigned char* p, std::size_t k) {
+CHECKER_OPTIMISED bool packed_letters::add(const unsigned char* p, std::size_t k) {
     if (size_ + k > limit_ || !reserve(size_ + k)) return false;
     unsigned char* d = mem_;
     std::size_t i = 0;
@@ -114,7 +116,7 @@ bool packed_letters::add(const unsigned char* p, std::size_t k) {
     return true;
 }
 
-void packed_letters::get(std::size_t from, std::size_t k, unsigned char* out) const {
+CHECKER_OPTIMISED void packed_letters::get(std::size_t from, std::size_t k, unsigned char* out) const {
     const unsigned char* d = mem_;
     std::size_t i = 0;
     for (; i < k && (from + i) % 8 != 0; ++i) out[i] = static_cast<unsigned char>('a' + code_at(d, from + i));
