@@ -260,17 +260,25 @@ AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std::size_t 
                           __m256i& lo_min, __m256i& lo_max) {
     const __m256i first = _mm256_setr_epi8(ONEHOT_FIRST, ONEHOT_FIRST);
     const __m256i second = _mm256_setr_epi8(ONEHOT_SECOND, ONEHOT_SECOND);
+    // The running state in locals: stores through st could alias the bytes
+    // at p, which would keep it in memory.
+    y2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
+    y2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     y2 carries = zero_y2();
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
         const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
-        ripple(fold16(in, st.s1), st.s2, carries);
+        ripple(fold16(in, s1), s2, carries);
     }
     if (part > 0) {
         const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
-        ripple(fold16(y_padded<y_onehot<pass>>{in, part}, st.s1), st.s2, carries);
+        ripple(fold16(y_padded<y_onehot<pass>>{in, part}, s1), s2, carries);
+    }
+    for (int level = 0; level < 4; ++level) {
+        st.s1[level] = s1[level];
+        st.s2[level] = s2[level];
     }
     add_bits(carries, 256, st.t);
 }
@@ -513,17 +521,25 @@ AVX512 CHECKER_NOINLINE void count_block_avx512(const unsigned char* p, std::siz
                           __m512i& lo_min, __m512i& lo_max) {
     const __m512i first = _mm512_load_si512(z_first);
     const __m512i second = _mm512_load_si512(z_second);
+    // The running state in locals: stores through st could alias the bytes
+    // at p, which would keep it in memory.
+    z2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
+    z2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     z2 carries = zero_z2();
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
         const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
-        ripple(fold16(in, st.s1), st.s2, carries);
+        ripple(fold16(in, s1), s2, carries);
     }
     if (part > 0) {
         const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
-        ripple(fold16(z_padded<z_onehot<pass>>{in, part}, st.s1), st.s2, carries);
+        ripple(fold16(z_padded<z_onehot<pass>>{in, part}, s1), s2, carries);
+    }
+    for (int level = 0; level < 4; ++level) {
+        st.s1[level] = s1[level];
+        st.s2[level] = s2[level];
     }
     add_bits(carries, 256, st.t);
 }
