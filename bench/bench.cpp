@@ -364,7 +364,7 @@ int main() {
     // when linked dynamically, against an empty program built the same way;
     // the 10M answer from a file and from a pipe that `cat` fills; the
     // whitespace run. BENCH_JUDGE_BUILDS="name=dir,..." names other builds
-    // (each dir holding 16_checker and empty).
+    // instead (each dir holding 16_checker and empty).
     {
         struct judge_build {
             std::string name;
@@ -380,7 +380,10 @@ int main() {
                 if (end == std::string::npos) end = list.size();
                 const std::string item = list.substr(at, end - at);
                 const std::size_t eq = item.find('=');
-                if (eq != std::string::npos) builds.push_back({item.substr(0, eq), item.substr(eq + 1), true, "O2"});
+                // Taken as dynamic; a name with -O0 in it gets the -O0 targets.
+                const std::string name = item.substr(0, eq);
+                const char* level = name.find("-O0") != std::string::npos ? "O0" : "O2";
+                if (eq != std::string::npos) builds.push_back({name, item.substr(eq + 1), true, level});
                 at = end + 1;
             }
         } else {
