@@ -379,7 +379,7 @@ int main() {
                 std::size_t end = list.find(',', at);
                 if (end == std::string::npos) end = list.size();
                 const std::string item = list.substr(at, end - at);
-                const std::size_t eq = item.find('=');
+                const std::size_t eq = item.rfind('=');  // a name may hold one: -std=c++17
                 // Taken as dynamic; a name with -O0 in it gets the -O0 targets.
                 const std::string name = item.substr(0, eq);
                 const char* level = name.find("-O0") != std::string::npos ? "O0" : "O2";
