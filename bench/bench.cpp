@@ -30,7 +30,34 @@ struct command {
     std::string input = "/dev/null";   // its standard input, unless piped
     const std::string* piped = nullptr;  // if set, fed to its standard input through a pipe
     std::string fresh = "";            // a file it writes, removed before each run as a judge starts clean
+    std::string cat = "";              // if set, this file is fed to its standard input by a `cat` process
 };
+
+// Starts `cat path` writing into a new pipe; read_end gets the pipe's other
+// end. A separate writer process, as a judge's pipe has, not a thread of
+// this one.
+pid_t start_cat(const std::string& path, int& read_end) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    std::string name = "cat";
+    std::string file = path;
+    char* argv[] = {name.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cat", &fa, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "can't run cat\n");
+        std::exit(2);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    read_end = fds[0];
+    return pid;
+}
 
 // Feeds a command's pipe from a thread while the command runs, in 64 KiB
 // writes as `cat` does, and closes the pipe at the end so the reader sees
@@ -96,7 +123,12 @@ double run(const command& c) {
     feeder feed(c);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    if (c.piped != nullptr) {
+    int cat_out = -1;
+    pid_t cat_pid = -1;
+    if (!c.cat.empty()) {
+        cat_pid = start_cat(c.cat, cat_out);
+        posix_spawn_file_actions_adddup2(&fa, cat_out, 0);
+    } else if (c.piped != nullptr) {
         posix_spawn_file_actions_adddup2(&fa, feed.read_end(), 0);
     } else {
         posix_spawn_file_actions_addopen(&fa, 0, c.input.c_str(), O_RDONLY, 0);
@@ -104,16 +136,18 @@ double run(const command& c) {
     for (const int fd : {1, 2}) posix_spawn_file_actions_addopen(&fa, fd, "/dev/null", O_WRONLY, 0);
     timespec t0{};
     timespec t1{};
-    clock_gettime(CLOCK_MONOTONIC, &t0);
+    clock_gettime(CLOCK_MONOTONIC, &t0);  // cat, when there is one, started before: it fills the pipe as a judge's writer would
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "can't run %s\n", argv[0]);
         std::exit(2);
     }
     feed.start();
+    if (cat_out >= 0) close(cat_out);
     int status = 0;
     waitpid(pid, &status, 0);
     clock_gettime(CLOCK_MONOTONIC, &t1);
+    if (cat_pid > 0) waitpid(cat_pid, nullptr, 0);
     posix_spawn_file_actions_destroy(&fa);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != c.expect) {
         std::string line;
@@ -131,11 +165,13 @@ long peak_rss_kib(const command& c) {
     std::vector<std::string> args = c.argv;
     std::vector<char*> argv = argv_of(args);
     feeder feed(c);
+    int cat_out = -1;
+    const pid_t cat_pid = c.cat.empty() ? -1 : start_cat(c.cat, cat_out);
     const pid_t pid = fork();
     if (pid == 0) {
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         const int null = open("/dev/null", O_RDWR);
-        const int in = c.piped != nullptr ? feed.read_end() : open(c.input.c_str(), O_RDONLY);
+        const int in = cat_out >= 0 ? cat_out : c.piped != nullptr ? feed.read_end() : open(c.input.c_str(), O_RDONLY);
         dup2(in, 0);
         for (const int fd : {1, 2}) dup2(null, fd);
         execv(argv[0], argv.data());
@@ -158,6 +194,8 @@ long peak_rss_kib(const command& c) {
     }
     ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     waitpid(pid, &status, 0);
+    if (cat_out >= 0) close(cat_out);
+    if (cat_pid > 0) waitpid(cat_pid, nullptr, 0);
     return kib;
 }
 
@@ -374,6 +412,90 @@ int main() {
     std::printf("| case | checker ms | against | its ms | ratio | target | checker peak RSS KiB |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const row& r : rows) report(r);
+
+    // ---- The single file as judges build it. Each build's rows against
+    // floors in the same rounds: its start-up against the static no-op and,
+    // when linked dynamically, against an empty program built the same way;
+    // the 10M answer from a file and from a pipe that `cat` fills; the
+    // whitespace run. BENCH_JUDGE_BUILDS="name=dir,..." names other builds
+    // instead (each dir holding 16_checker and empty).
+    {
+        struct judge_build {
+            std::string name;
+            std::string dir;
+            bool dynamic;
+            const char* o2;  // the targets of -O2 builds, or of -O0 ones
+        };
+        std::vector<judge_build> builds;
+        if (const char* env = std::getenv("BENCH_JUDGE_BUILDS")) {
+            std::string list = env;
+            for (std::size_t at = 0; at < list.size();) {
+                std::size_t end = list.find(',', at);
+                if (end == std::string::npos) end = list.size();
+                const std::string item = list.substr(at, end - at);
+                const std::size_t eq = item.rfind('=');  // a name may hold one: -std=c++17
+                // Taken as dynamic; a name with -O0 in it gets the -O0 targets.
+                const std::string name = item.substr(0, eq);
+                const char* level = name.find("-O0") != std::string::npos ? "O0" : "O2";
+                if (eq != std::string::npos) builds.push_back({name, item.substr(eq + 1), true, level});
+                at = end + 1;
+            }
+        } else {
+            const std::string d = JUDGE_BUILD_DIR;
+            builds = {
+                {"g++ -O2 -std=c++17 (dynamic)", d + "/gxx-O2", true, "O2"},
+                {"g++ -O2 -static", d + "/gxx-O2-static", false, "O2"},
+                {"g++ -O2 -std=gnu++23 -static", d + "/gxx-gnu23-static", false, "O2"},
+                {"g++ -O0 (dynamic)", d + "/gxx-O0", true, "O0"},
+                {"clang++ -O2 -static", d + "/clangxx-O2-static", false, "O2"},
+            };
+        }
+        std::printf("\n| judge build | case | checker ms | against | its ms | ratio | target |\n");
+        std::printf("|---|---|---|---|---|---|---|\n");
+        const command floor_file{{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0};
+        command floor_pipe{{READ_FLOOR_PATH, at("pal.in"), "/dev/stdin"}, 0};
+        floor_pipe.cat = at("pal.ans");
+        const command floor_spaces{{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0};
+        const auto line = [](const std::string& build, const char* what, const char* against, double a, double b,
+                             const char* target) {
+            std::printf("| %s | %s | %.3f | %s | %.3f | %.2f | %s |\n", build.c_str(), what, a, against, b, a / b, target);
+            std::fflush(stdout);
+        };
+        const auto pair = [](const command& x, const command& y, int rounds, double& a, double& b) {
+            std::vector<double> mine;
+            std::vector<double> theirs;
+            run(x);
+            run(y);
+            for (int i = 0; i < rounds; ++i) {
+                mine.push_back(run(x));
+                theirs.push_back(run(y));
+            }
+            a = median(mine);
+            b = median(theirs);
+        };
+        for (const judge_build& b : builds) {
+            const std::string exe = b.dir + "/16_checker";
+            const bool o2 = std::string(b.o2) == "O2";
+            double x = 0;
+            double y = 0;
+            const command small{{exe, example_in, example_ans}, 0};
+            pair(small, noop, 1500, x, y);
+            line(b.name, "small test", "static no-op", x, y, b.dynamic && o2 ? "<= 1.15" : "<= 1.10");
+            if (b.dynamic) {
+                pair(small, command{{b.dir + "/empty"}, 0}, 1500, x, y);
+                line(b.name, "small test", "empty program, same build", x, y, "");
+            }
+            pair(command{{exe, at("pal.in"), at("pal.ans")}, 0}, floor_file, 60, x, y);
+            line(b.name, "10M palindrome, file", "read(2) floor", x, y, o2 ? "<= 1.25" : "<= 1.6");
+            command piped{{exe, at("pal.in"), "/dev/stdin"}, 0};
+            piped.cat = at("pal.ans");
+            pair(piped, floor_pipe, 40, x, y);
+            line(b.name, "10M palindrome, piped by cat", "read(2) floor, piped by cat", x, y, o2 ? "<= 1.15" : "<= 2.0");
+            pair(command{{exe, at("aba.in"), at("spaces.ans")}, 0}, floor_spaces, 30, x, y);
+            line(b.name, "64 MiB whitespace, then aba", "read(2) floor", x, y, o2 ? "<= 1.2" : "");
+        }
+    }
+    // ---- end of the judge builds
 
     unlink((feedback + "/judgemessage.txt").c_str());
     rmdir(feedback.c_str());

@@ -339,10 +339,9 @@ bool explain_back(input_file& ans, const unsigned char* p, const unsigned char* 
 // front half is held and counted as it arrives, and the back half is
 // compared against it as it arrives. A byte that is not a letter ends the
 // reading at once when only the status is wanted.
-bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
+bool scan_held(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1, packed_letters& held) {
     const std::int64_t half = n / 2;
     const std::int64_t back = n - half;  // position of the first byte of the back half
-    packed_letters held(half);  // its limit is checked there, in 64 bits
     letter_tally front{};
     letter_tally middle{};
     for (std::int64_t at = 0; at < back;) {
@@ -384,6 +383,15 @@ bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_t
     }
     for (std::size_t i = 0; i < cnt1.size(); ++i) cnt1[i] = 2 * front[i] + middle[i];
     return true;
+}
+
+// The same, with the held half's memory owned here and given back on
+// every path.
+bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
+    packed_letters held(n / 2);  // its limit is checked there, in 64 bits
+    const bool whole = scan_held(ans, n, d, v, cnt1, held);
+    held.release();
+    return whole;
 }
 
 // Whether the token starts with a leading number of -1 (a minus, zeros, a

@@ -59,7 +59,8 @@ const unsigned char* input_file::buffered(std::int64_t off, std::size_t n) const
 
 std::size_t input_file::read_at(std::int64_t off, const unsigned char*& p, std::size_t n) {
     p = back_;
-    // block taken by value: std::min's reference would need a definition of it before C++17.
+    // Not std::min(n, block): it would take block by reference, which C++11
+    // and C++14 builds can't link without a definition of it.
     const std::ptrdiff_t got = file_.read_at(off, back_, n < block ? n : block);
     if (got < 0) {
         failed_ = true;

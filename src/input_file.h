@@ -83,9 +83,10 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     // Not cleared: only bytes a read put there are looked at, and clearing
-    // would touch every page of them on every run.
-    unsigned char front_[block];
-    unsigned char back_[block];
+    // would touch every page of them on every run. Page-aligned: the kernel
+    // copies whole pages into them and the vector loops read whole lines.
+    alignas(4096) unsigned char front_[block];
+    alignas(4096) unsigned char back_[block];
 };
 
 constexpr bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

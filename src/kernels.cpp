@@ -6,11 +6,11 @@
 #define CHECKER_X86 1
 #include <cpuid.h>
 #include <immintrin.h>
-// A compiler without __has_include (before C++17) asks cpuid itself.
-#if defined(__GLIBC__) && !defined(__clang__) && defined(__has_include)
+// glibc 2.33 and later publish the CPU features they found at start-up; a
+// compiler without __has_include (before C++17) asks cpuid itself.
+#if defined(__GLIBC__) && defined(__has_include)
 #if __has_include(<sys/platform/x86.h>)
 #define CHECKER_GLIBC_CPU 1
-#include <sys/platform/x86.h>
 #endif
 #endif
 #endif
@@ -20,7 +20,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // Plain versions: standard C++ only, for any compiler and any CPU.
 
-bool is_c_space(unsigned char c) {
+CHECKER_INLINE bool is_c_space(unsigned char c) {
     return c == 0x20 || static_cast<unsigned char>(c - 0x09) < 5;
 }
 
@@ -36,14 +36,15 @@ bool count_short(const unsigned char* p, std::size_t n, letter_tally& tally) {
 
 // Four tables, so that consecutive bytes with the same value do not wait on
 // one another's increment. A byte outside a..z shows as a non-zero slot
-// outside the letter range once the stretch is counted.
+// outside the letter range once the stretch is counted. 16-bit slots keep
+// the tables at 2 KiB of stack.
 bool count_letters_plain(const unsigned char* p, std::size_t n, letter_tally& tally) {
     if (n < 256) return count_short(p, n, tally);
-    // Each table slot counts at most a quarter of a stretch, far below 2^32.
-    constexpr std::size_t stretch = std::size_t{1} << 24;
+    // Each table slot counts at most a quarter of a stretch: no more than 65535.
+    constexpr std::size_t stretch = std::size_t{4} * 65535;
     while (n > 0) {
         const std::size_t k = n < stretch ? n : stretch;
-        std::uint32_t t[4][256] = {};
+        std::uint16_t t[4][256] = {};
         std::size_t i = 0;
         for (; i + 4 <= k; i += 4) {
             ++t[0][p[i]];
@@ -51,10 +52,10 @@ bool count_letters_plain(const unsigned char* p, std::size_t n, letter_tally& ta
             ++t[2][p[i + 2]];
             ++t[3][p[i + 3]];
         }
-        for (; i < k; ++i) ++t[0][p[i]];
+        for (; i < k; ++i) ++t[i % 4][p[i]];
         std::uint32_t stray = 0;
         for (unsigned c = 0; c < 256; ++c) {
-            const std::uint32_t sum = t[0][c] + t[1][c] + t[2][c] + t[3][c];
+            const std::uint32_t sum = std::uint32_t{t[0][c]} + t[1][c] + t[2][c] + t[3][c];
             if (c >= 'a' && c <= 'z') {
                 tally[c - 'a'] += sum;
             } else {
@@ -68,7 +69,7 @@ bool count_letters_plain(const unsigned char* p, std::size_t n, letter_tally& ta
     return true;
 }
 
-std::uint64_t load64(const unsigned char* p) {
+CHECKER_INLINE std::uint64_t load64(const unsigned char* p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -76,7 +77,7 @@ std::uint64_t load64(const unsigned char* p) {
 
 // Written out in shifts so that it is portable; compilers turn it into one
 // byte-swap instruction.
-std::uint64_t reverse_bytes(std::uint64_t v) {
+CHECKER_INLINE std::uint64_t reverse_bytes(std::uint64_t v) {
     v = ((v & 0x00ff00ff00ff00ffu) << 8) | ((v >> 8) & 0x00ff00ff00ff00ffu);
     v = ((v & 0x0000ffff0000ffffu) << 16) | ((v >> 16) & 0x0000ffff0000ffffu);
     return (v << 32) | (v >> 32);
@@ -121,9 +122,12 @@ constexpr kernel_set plain_set{"plain", always, count_letters_plain, mirrored_pl
 //
 // The one-hot vectors are summed bit-sliced: a carry-save (Harley-Seal)
 // tree folds 16 vectors into running ones/twos/fours/eights and hands up a
-// "sixteens" vector; sixteen of those go through a second tree that hands
-// up "256s". Only those, and the running state once at the end, are counted
-// per bit position into 64-bit totals, so no lane counter can overflow.
+// "sixteens" vector, which is added at once into a second, four-bit running
+// count (weights 16 to 128). A block adds at most 16 sixteens, so each lane
+// carries out of that count at most once a block: those carries, the
+// "256s", are counted per bit position into 64-bit totals once a block, and
+// the running state once at the end, so no lane counter can overflow. The
+// sixteens are not kept: the kernels' stack stays small.
 // Two groups go through the tree per pass over 256 vectors, then the same
 // (L1-resident) bytes go through again for the other two groups.
 
@@ -150,16 +154,16 @@ void add_totals(const bit_totals& t, int pass, letter_tally& tally) {
 
 // ---- AVX2 -----------------------------------------------------------------
 
-#define AVX2 __attribute__((target("avx2,popcnt")))
+#define AVX2 __attribute__((target("avx2,popcnt"))) CHECKER_OPTIMISED
 
 struct y2 {
     __m256i a, b;
 };
 
-AVX2 inline y2 zero_y2() { return {_mm256_setzero_si256(), _mm256_setzero_si256()}; }
+AVX2 CHECKER_INLINE y2 zero_y2() { return {_mm256_setzero_si256(), _mm256_setzero_si256()}; }
 
 // Carry-save add of three bit-slices: l gets the sum bits, h the carries.
-AVX2 inline void csa(y2& h, y2& l, const y2& a, const y2& b, const y2& c) {
+AVX2 CHECKER_INLINE void csa(y2& h, y2& l, const y2& a, const y2& b, const y2& c) {
     const __m256i ua = _mm256_xor_si256(a.a, b.a);
     const __m256i ub = _mm256_xor_si256(a.b, b.b);
     h.a = _mm256_or_si256(_mm256_and_si256(a.a, b.a), _mm256_and_si256(ua, c.a));
@@ -171,7 +175,7 @@ AVX2 inline void csa(y2& h, y2& l, const y2& a, const y2& b, const y2& c) {
 // Folds the 16 vectors in(0)..in(15) into s (ones, twos, fours, eights) and
 // gives back the sixteens.
 template <class In>
-AVX2 inline y2 fold16(const In& in, y2 (&s)[4]) {
+AVX2 CHECKER_INLINE y2 fold16(const In& in, y2 (&s)[4]) {
     y2 twos_a, twos_b, fours_a, fours_b, eights_a, eights_b, sixteens;
     csa(twos_a, s[0], s[0], in(0), in(1));
     csa(twos_b, s[0], s[0], in(2), in(3));
@@ -193,7 +197,7 @@ AVX2 inline y2 fold16(const In& in, y2 (&s)[4]) {
 
 // Adds w times the number of lanes with each bit set to t. Doubling a byte
 // moves its next lower bit into the top place, where movemask reads it.
-AVX2 inline void add_bits(y2 v, std::int64_t w, bit_totals& t) {
+AVX2 CHECKER_INLINE void add_bits(y2 v, std::int64_t w, bit_totals& t) {
     for (int bit = 7; bit >= 0; --bit) {
         t[bit] += w * __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(v.a)));
         t[8 + bit] += w * __builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(v.b)));
@@ -210,7 +214,7 @@ struct y_onehot {
     __m256i first, second;
     __m256i* lo_min;
     __m256i* lo_max;
-    AVX2 y2 operator()(int i) const {
+    AVX2 CHECKER_INLINE y2 operator()(int i) const {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * i));
         __m256i x;
         if (pass == 0) {
@@ -229,13 +233,21 @@ template <class In>
 struct y_padded {
     const In& in;
     int m;
-    AVX2 y2 operator()(int i) const { return i < m ? in(i) : zero_y2(); }
+    AVX2 CHECKER_INLINE y2 operator()(int i) const { return i < m ? in(i) : zero_y2(); }
 };
 
-struct y_buffer {
-    const y2* v;
-    AVX2 y2 operator()(int i) const { return v[i]; }
-};
+// Adds the one-bit slices c into the four-bit running count s; the carry
+// out of its top bit is or-ed into out.
+AVX2 CHECKER_INLINE void ripple(y2 c, y2 (&s)[4], y2& out) {
+    for (y2& level : s) {
+        const y2 carry{_mm256_and_si256(level.a, c.a), _mm256_and_si256(level.b, c.b)};
+        level.a = _mm256_xor_si256(level.a, c.a);
+        level.b = _mm256_xor_si256(level.b, c.b);
+        c = carry;
+    }
+    out.a = _mm256_or_si256(out.a, c.a);
+    out.b = _mm256_or_si256(out.b, c.b);
+}
 
 // What one pass has folded so far: the two trees and the counted totals.
 struct y2_pass {
@@ -246,24 +258,31 @@ struct y2_pass {
 
 // Folds k <= 256 vectors at p into the pass state.
 template <int pass>
-AVX2 void count_block_avx2(const unsigned char* p, std::size_t k, y2_pass& st,
+AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std::size_t k, y2_pass& st,
                           __m256i& lo_min, __m256i& lo_max) {
     const __m256i first = _mm256_setr_epi8(ONEHOT_FIRST, ONEHOT_FIRST);
     const __m256i second = _mm256_setr_epi8(ONEHOT_SECOND, ONEHOT_SECOND);
-    y2 sixteens[16];
+    // The running state in locals: stores through st could alias the bytes
+    // at p, which would keep it in memory.
+    y2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
+    y2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
+    y2 carries = zero_y2();
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
         const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
-        sixteens[j] = fold16(in, st.s1);
+        ripple(fold16(in, s1), s2, carries);
     }
     if (part > 0) {
         const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
-        sixteens[j++] = fold16(y_padded<y_onehot<pass>>{in, part}, st.s1);
+        ripple(fold16(y_padded<y_onehot<pass>>{in, part}, s1), s2, carries);
     }
-    for (; j < 16; ++j) sixteens[j] = zero_y2();
-    add_bits(fold16(y_buffer{sixteens}, st.s2), 256, st.t);
+    for (int level = 0; level < 4; ++level) {
+        st.s1[level] = s1[level];
+        st.s2[level] = s2[level];
+    }
+    add_bits(carries, 256, st.t);
 }
 
 // Counts what is left in the trees and adds the pass's totals to tally.
@@ -331,20 +350,36 @@ AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
 
 // What the CPU and the operating system support. Not __builtin_cpu_supports:
 // its detection runs at every process start, and in a virtual machine each
-// cpuid costs tens of microseconds. glibc has asked already, at start-up
-// (its header is C that clang's C++ does not take); elsewhere cpuid and
-// xgetbv are asked here, once, when a long stretch comes.
+// cpuid costs tens of microseconds. glibc has asked already, at start-up,
+// and hands out what it found for the price of a call; its header is C that
+// clang's C++ does not take, so the call is declared here. Elsewhere cpuid
+// and xgetbv are asked when a long stretch comes.
 struct cpu_features {
     bool avx2 = false;
     bool avx512bw = false;
 };
 
 #if defined(CHECKER_GLIBC_CPU)
+// glibc's record of one group of cpuid words: as reported, and as usable.
+struct glibc_cpuid_words {
+    unsigned reported[4];
+    unsigned active[4];
+};
+extern "C" const glibc_cpuid_words* __x86_get_cpuid_feature_leaf(unsigned leaf);  // NOLINT(bugprone-reserved-identifier)
+
+// Whether glibc found bit `bit` of register `reg` (eax 0 .. edx 3) of its
+// cpuid group `group` (0: leaf 1, 1: leaf 7) usable.
+bool active(unsigned group, unsigned reg, unsigned bit) {
+    return ((__x86_get_cpuid_feature_leaf(group)->active[reg] >> bit) & 1u) != 0;
+}
+
 cpu_features read_cpu() {
     cpu_features f;
-    const bool popcnt = CPU_FEATURE_ACTIVE(POPCNT);
-    f.avx2 = popcnt && CPU_FEATURE_ACTIVE(AVX2);
-    f.avx512bw = popcnt && CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW);
+    constexpr unsigned ebx = 1;
+    constexpr unsigned ecx = 2;
+    const bool popcnt = active(0, ecx, 23);
+    f.avx2 = popcnt && active(1, ebx, 5);
+    f.avx512bw = popcnt && active(1, ebx, 16) && active(1, ebx, 30);
     return f;
 }
 #else
@@ -375,18 +410,13 @@ cpu_features read_cpu() {
 }
 #endif
 
-const cpu_features& cpu() {
-    static const cpu_features f = read_cpu();
-    return f;
-}
-
-bool avx2_supported() { return cpu().avx2; }
+bool avx2_supported() { return read_cpu().avx2; }
 
 #undef AVX2
 
 // ---- AVX-512BW --------------------------------------------------------------
 
-#define AVX512 __attribute__((target("avx512f,avx512bw,popcnt")))
+#define AVX512 __attribute__((target("avx512f,avx512bw,popcnt"))) CHECKER_OPTIMISED
 
 // The 16-byte tables four times over, loaded whole: g++ 12 warns about the
 // unset source operand inside _mm512_broadcast_i32x4.
@@ -402,10 +432,10 @@ struct z2 {
     __m512i a, b;
 };
 
-AVX512 inline z2 zero_z2() { return {_mm512_setzero_si512(), _mm512_setzero_si512()}; }
+AVX512 CHECKER_INLINE z2 zero_z2() { return {_mm512_setzero_si512(), _mm512_setzero_si512()}; }
 
 // Carry-save add in two ternary-logic steps: 0x96 is a^b^c, 0xe8 majority.
-AVX512 inline void csa(z2& h, z2& l, const z2& a, const z2& b, const z2& c) {
+AVX512 CHECKER_INLINE void csa(z2& h, z2& l, const z2& a, const z2& b, const z2& c) {
     h.a = _mm512_ternarylogic_epi32(a.a, b.a, c.a, 0xe8);
     h.b = _mm512_ternarylogic_epi32(a.b, b.b, c.b, 0xe8);
     l.a = _mm512_ternarylogic_epi32(a.a, b.a, c.a, 0x96);
@@ -413,7 +443,7 @@ AVX512 inline void csa(z2& h, z2& l, const z2& a, const z2& b, const z2& c) {
 }
 
 template <class In>
-AVX512 inline z2 fold16(const In& in, z2 (&s)[4]) {
+AVX512 CHECKER_INLINE z2 fold16(const In& in, z2 (&s)[4]) {
     z2 twos_a, twos_b, fours_a, fours_b, eights_a, eights_b, sixteens;
     csa(twos_a, s[0], s[0], in(0), in(1));
     csa(twos_b, s[0], s[0], in(2), in(3));
@@ -433,7 +463,7 @@ AVX512 inline z2 fold16(const In& in, z2 (&s)[4]) {
     return sixteens;
 }
 
-AVX512 inline void add_bits(z2 v, std::int64_t w, bit_totals& t) {
+AVX512 CHECKER_INLINE void add_bits(z2 v, std::int64_t w, bit_totals& t) {
     for (int bit = 7; bit >= 0; --bit) {
         t[bit] += w * __builtin_popcountll(_mm512_movepi8_mask(v.a));
         t[8 + bit] += w * __builtin_popcountll(_mm512_movepi8_mask(v.b));
@@ -448,7 +478,7 @@ struct z_onehot {
     __m512i first, second;
     __m512i* lo_min;
     __m512i* lo_max;
-    AVX512 z2 operator()(int i) const {
+    AVX512 CHECKER_INLINE z2 operator()(int i) const {
         const __m512i c = _mm512_loadu_si512(p + std::ptrdiff_t{64} * i);
         __m512i x;
         if (pass == 0) {
@@ -466,13 +496,19 @@ template <class In>
 struct z_padded {
     const In& in;
     int m;
-    AVX512 z2 operator()(int i) const { return i < m ? in(i) : zero_z2(); }
+    AVX512 CHECKER_INLINE z2 operator()(int i) const { return i < m ? in(i) : zero_z2(); }
 };
 
-struct z_buffer {
-    const z2* v;
-    AVX512 z2 operator()(int i) const { return v[i]; }
-};
+AVX512 CHECKER_INLINE void ripple(z2 c, z2 (&s)[4], z2& out) {
+    for (z2& level : s) {
+        const z2 carry{_mm512_and_si512(level.a, c.a), _mm512_and_si512(level.b, c.b)};
+        level.a = _mm512_xor_si512(level.a, c.a);
+        level.b = _mm512_xor_si512(level.b, c.b);
+        c = carry;
+    }
+    out.a = _mm512_or_si512(out.a, c.a);
+    out.b = _mm512_or_si512(out.b, c.b);
+}
 
 // What one pass has folded so far: the two trees and the counted totals.
 struct z2_pass {
@@ -483,24 +519,31 @@ struct z2_pass {
 
 // Folds k <= 256 vectors at p into the pass state.
 template <int pass>
-AVX512 void count_block_avx512(const unsigned char* p, std::size_t k, z2_pass& st,
+AVX512 CHECKER_NOINLINE void count_block_avx512(const unsigned char* p, std::size_t k, z2_pass& st,
                           __m512i& lo_min, __m512i& lo_max) {
     const __m512i first = _mm512_load_si512(z_first);
     const __m512i second = _mm512_load_si512(z_second);
-    z2 sixteens[16];
+    // The running state in locals: stores through st could alias the bytes
+    // at p, which would keep it in memory.
+    z2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
+    z2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
+    z2 carries = zero_z2();
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
         const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
-        sixteens[j] = fold16(in, st.s1);
+        ripple(fold16(in, s1), s2, carries);
     }
     if (part > 0) {
         const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
-        sixteens[j++] = fold16(z_padded<z_onehot<pass>>{in, part}, st.s1);
+        ripple(fold16(z_padded<z_onehot<pass>>{in, part}, s1), s2, carries);
     }
-    for (; j < 16; ++j) sixteens[j] = zero_z2();
-    add_bits(fold16(z_buffer{sixteens}, st.s2), 256, st.t);
+    for (int level = 0; level < 4; ++level) {
+        st.s1[level] = s1[level];
+        st.s2[level] = s2[level];
+    }
+    add_bits(carries, 256, st.t);
 }
 
 // Counts what is left in the trees and adds the pass's totals to tally.
@@ -569,7 +612,7 @@ AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {
     return i + space_run_plain(p + i, n - i);
 }
 
-bool avx512_supported() { return cpu().avx512bw; }
+bool avx512_supported() { return read_cpu().avx512bw; }
 
 #undef AVX512
 #undef REV16
@@ -588,16 +631,27 @@ constexpr kernel_set sets[] = {plain_set};
 
 constexpr std::size_t set_count = sizeof sets / sizeof sets[0];
 
-// The widest version this CPU runs, chosen on first use.
+#if CHECKER_X86 && !CHECKER_GLIBC_CPU
+// Which of sets this CPU runs best, found on first use: cpuid is slow to ask
+// in a virtual machine. -1 until then.
+int chosen = -1;
+#endif
+
+// The widest version this CPU runs.
 const kernel_set& best() {
-    static const kernel_set* const chosen = [] {
-        const kernel_set* s = &sets[0];
-        for (const kernel_set& k : sets) {
-            if (k.supported()) s = &k;
-        }
-        return s;
-    }();
-    return *chosen;
+#if CHECKER_X86
+#if !CHECKER_GLIBC_CPU
+    if (chosen >= 0) return sets[chosen];
+#endif
+    const cpu_features f = read_cpu();
+    const int widest = f.avx512bw ? 2 : f.avx2 ? 1 : 0;
+#if !CHECKER_GLIBC_CPU
+    chosen = widest;
+#endif
+    return sets[widest];
+#else
+    return sets[0];
+#endif
 }
 
 }  // namespace

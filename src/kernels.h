@@ -10,6 +10,30 @@
 
 using letter_tally = std::array<std::int64_t, 26>;  // slot 0 is 'a', slot 25 is 'z'
 
+// The helpers inside the byte loops (here and in packed_letters) are
+// inlined however the judge builds: a call per vector would cost more than
+// the work. Under g++ -O0 the loops are also optimised, or every
+// intrinsic's operands would go through the stack (tens of KiB of it once
+// inlined). clang has no such attribute, and at -O0 it inlines nothing,
+// keeping the frames small.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
+#define CHECKER_OPTIMISED __attribute__((optimize("O2")))
+#else
+#define CHECKER_OPTIMISED
+#endif
+#if defined(__GNUC__) && (defined(__OPTIMIZE__) || !defined(__clang__))
+#define CHECKER_INLINE inline __attribute__((always_inline))
+#else
+#define CHECKER_INLINE inline
+#endif
+// A block's fold is kept out of its caller: inlined twice, once a pass, its
+// spills would not share stack, and a judge may give the checker 16 KiB.
+#if defined(__GNUC__)
+#define CHECKER_NOINLINE __attribute__((noinline))
+#else
+#define CHECKER_NOINLINE
+#endif
+
 // Adds to tally how often each letter a..z occurs among the n bytes at p.
 // Gives false when one of the bytes is not a letter; tally is then
 // unspecified.

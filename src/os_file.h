@@ -13,7 +13,6 @@
 class os_file {
 public:
     os_file() = default;
-    ~os_file() { close(); }
     os_file(const os_file&) = delete;
     os_file& operator=(const os_file&) = delete;
 

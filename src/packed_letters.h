@@ -7,13 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 class packed_letters {
 public:
     // Holds at most limit letters. A limit whose bytes this machine can't
     // address is no error here: add() fails once it would need them.
     explicit packed_letters(std::int64_t limit);
+    packed_letters(const packed_letters&) = delete;
+    packed_letters& operator=(const packed_letters&) = delete;
+
+    // Frees what is held. Called by the owner, not by a destructor: a
+    // destructor on the scan's path would bring in the C++ runtime's
+    // unwinding, which a checker linked against the C library alone lacks.
+    void release() {
+        std::free(mem_);
+        mem_ = nullptr;
+        size_ = capacity_ = 0;
+    }
 
     // Appends the k letters at p, each 'a'..'z'; memory grows as they come.
     // False when it can't.
@@ -25,14 +35,11 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    struct free_deleter {
-        void operator()(unsigned char* p) const { std::free(p); }
-    };
     bool reserve(std::size_t letters);
 
-    std::unique_ptr<unsigned char, free_deleter> mem_;  // zero where nothing is held yet
-    std::size_t size_ = 0;      // letters held
-    std::size_t capacity_ = 0;  // bytes allocated
-    std::size_t limit_ = 0;     // letters, at most what max_bytes_ can hold
-    std::size_t max_bytes_ = 0; // bytes for limit_ letters
+    unsigned char* mem_ = nullptr;  // from malloc; zero where nothing is held yet
+    std::size_t size_ = 0;          // letters held
+    std::size_t capacity_ = 0;      // bytes allocated
+    std::size_t limit_ = 0;         // letters, at most what max_bytes_ can hold
+    std::size_t max_bytes_ = 0;     // bytes for limit_ letters
 };

@@ -180,8 +180,11 @@ TEST(KernelsCount, LongRunsOfOneLetter) {
         SCOPED_TRACE(k->name);
         for (int letter = 0; letter < 26; ++letter) {
             std::fill(buf.begin(), buf.end(), static_cast<unsigned char>('a' + letter));
+            // 4 x 65535 is the plain version's stretch of 16-bit tables:
+            // one short of it leaves three bytes for the tail loop.
             for (std::size_t n : {std::size_t{255}, std::size_t{256}, std::size_t{4111},
-                                  std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, run}) {
+                                  std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                                  std::size_t{4 * 65535 - 1}, std::size_t{4 * 65535 + 1}, run}) {
                 letter_tally t{};
                 ASSERT_TRUE(k->count_letters(buf.data() + 1, n, t));
                 letter_tally want{};
@@ -190,7 +193,7 @@ TEST(KernelsCount, LongRunsOfOneLetter) {
             }
         }
     }
-    // Past the plain version's table stretch (2^24 bytes).
+    // Many of the plain version's stretches, and past 2^24 bytes.
     const std::size_t huge = (std::size_t{1} << 24) + 77;
     bytes z(huge, 'z');
     z[12345] = 'y';
