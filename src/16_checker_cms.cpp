@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         out_text().add("usage: checker INPUT CORRECT_OUTPUT USER_OUTPUT\n").to_stream(2);
         return 1;
     }
-    const judgement j = judge(argv[1], argv[3]);
+    const judgement& j = judge(argv[1], argv[3]);
     if (j.result == outcome::failed) {
         out_text().add("judge error: ").add(j.jury).add("\n").to_stream(2);
         return 1;

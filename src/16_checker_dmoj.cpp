@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         out_text().add("usage: chk INPUT OUTPUT ANSWER").to_stream(1);
         return 3;
     }
-    const judgement j = judge(argv[1], argv[2]);
+    const judgement& j = judge(argv[1], argv[2]);
     switch (j.result) {
         case outcome::accepted: out_text().add(j.contestant).to_stream(1); return 0;
         case outcome::rejected: out_text().add(j.contestant).to_stream(1); return 1;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         out_text().add("judge error: usage: spj INPUT STD_OUTPUT USER_OUTPUT\n").to_stream(2);
         return 1;
     }
-    const judgement j = judge(argv[1], argv[3]);
+    const judgement& j = judge(argv[1], argv[3]);
     out_text().add(j.result == outcome::failed ? "judge error: " : "").add(j.jury).add("\n").to_stream(2);
     return j.result == outcome::accepted ? 0 : 1;
 }

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         out_text().add("usage: validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\n").to_stream(2);
         return 1;
     }
-    const judgement j = judge(argv[1], nullptr);
+    const judgement& j = judge(argv[1], nullptr);
     const char* dir = argv[3];
     if (j.result == outcome::failed) {
         feedback(dir, "judgemessage.txt", j.jury);

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         out_text().add("usage: spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE\n").to_stream(2);
         return 1;
     }
-    const judgement j = judge(argv[1], argv[2]);
+    const judgement& j = judge(argv[1], argv[2]);
     if (j.result == outcome::failed) return fail(j.jury);
     // The score last: once it is there, so is the message.
     if (!out_text().add(j.jury).add("\n").to_file(argv[6])) {

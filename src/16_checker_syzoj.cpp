@@ -11,7 +11,7 @@
 
 int main() {
     quiet_writes();
-    const judgement j = judge("input", "user_out");
+    const judgement& j = judge("input", "user_out");
     out_text().add(one_channel_text(j)).add("\n").to_stream(2);
     if (j.result == outcome::failed) return 1;
     const bool scored = out_text().add(j.result == outcome::accepted ? "100\n" : "0\n").to_stream(1);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     quiet_writes();
     arguments a;
     if (!positional(argc, argv, a)) return fail("usage: check INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
-    const judgement j = judge(a.at[0], a.at[1]);
+    const judgement& j = judge(a.at[0], a.at[1]);
     const kind k = kind_of(j.result);
     const message& text = one_channel_text(j);
     if (a.n == 3) {

@@ -14,10 +14,14 @@ namespace {
 input_file in;
 input_file ans;
 
+// The judgement of this run, in static storage too, so that no caller's
+// frame holds its texts.
+judgement j;
+
 // A judgement that could not be made: what tells the jury, and the
 // contestant hears only as much as them_too says.
-judgement failed(const char* what, const char* them_too) {
-    judgement j;
+const judgement& failed(const char* what, const char* them_too) {
+    j.result = outcome::failed;
     std::strncpy(j.jury.text, what, sizeof j.jury.text - 1);
     std::strncpy(j.contestant.text, them_too, sizeof j.contestant.text - 1);
     return j;
@@ -25,9 +29,15 @@ judgement failed(const char* what, const char* them_too) {
 
 const char* const unjudged = "this test can't be judged";
 
+void take(const texts& t) {
+    j.jury = t.jury;
+    j.contestant = t.contestant;
+}
+
 }  // namespace
 
-judgement judge(const char* in_path, const char* ans_path) {
+const judgement& judge(const char* in_path, const char* ans_path) {
+    j = judgement{};
     // Standard input is taken first: were it closed, opening the test input
     // would take its place.
     const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
@@ -36,19 +46,14 @@ judgement judge(const char* in_path, const char* ans_path) {
     if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
 
     letter_counts c;
-    judgement j;
     if (!read_counts(in, c)) {
-        j = failed("the test input can't be read", unjudged);
+        failed("the test input can't be read", unjudged);
     } else if (c.fault != test_fault::none) {
-        const texts t = explain(c);
-        j.jury = t.jury;
-        j.contestant = t.contestant;
+        take(explain(c));
     } else {
         const verdict v = check_answer(ans, read_answer(ans), c, detail::reason);
         j.result = !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
-        const texts t = explain(v);
-        j.jury = t.jury;
-        j.contestant = t.contestant;
+        take(explain(v));
     }
     in.close();
     ans.close();

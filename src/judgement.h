@@ -23,9 +23,9 @@ struct judgement {
 };
 
 // Judges the answer at ans_path, or on standard input when ans_path is
-// nullptr, against the test input at in_path. Call it once per process: the
-// files it reads through live in static storage.
-judgement judge(const char* in_path, const char* ans_path);
+// nullptr, against the test input at in_path. The judgement, like the files
+// it reads through, lives in static storage: the next call overwrites it.
+const judgement& judge(const char* in_path, const char* ans_path);
 
 // The text for a protocol's one channel when contestants may see it too.
 // The jury's, unless the program is built with CHECKER_CONTESTANT_TEXT (the
@@ -57,6 +57,6 @@ private:
         if (size_ < sizeof bytes_) bytes_[size_++] = c;
     }
 
-    char bytes_[768] = {};
+    char bytes_[384] = {};  // two lines, or one as -appes XML: at most 12 contestant bytes, 7 wide escaped
     std::size_t size_ = 0;
 };

@@ -489,6 +489,19 @@ const check testlib_own[] = {
                    "the answer must be -1 (2 letters have an odd count), but it is "
                    "&quot;&lt;&amp;&gt;\\&quot;&quot;</result>\n");
      }},
+    {"appes_holds_a_reason_of_quotes_whole", [] {
+         // Every quoted byte a '"': the widest XML a reason can need.
+         const temp_dir dir;
+         const std::string result = dir.path() + "/result";
+         const program_result r =
+             run_program("16_checker_testlib", {dir.write("input", ab_1_1), dir.write("output", std::string(40, '"')),
+                                                dir.path() + "/answer", result, "-appes"});
+         EXPECT_EQ(r.status, 1);
+         const std::string xml = read_file(result);
+         const std::string tail = "&quot;...&quot;</result>\n";
+         ASSERT_GE(xml.size(), tail.size());
+         EXPECT_EQ(xml.substr(xml.size() - tail.size()), tail) << xml;
+     }},
     {"appes_in_any_case_and_testlib_options_are_taken", [] {
          for (const strings& extra : {strings{"-APPES"}, strings{"-Appes"}, strings{"-appes", "--testset", "tests"},
                                       strings{"--group", "g1", "-appes"}}) {
