@@ -8,7 +8,7 @@
 // contestant's (in the _contestant build, both get the contestant's); on a
 // broken test judgemessage.txt and judgeerror.txt get the jury's text.
 
-#include <cstring>
+#include <cstddef>
 
 #include "judgement.h"
 #include "os_file.h"
@@ -19,16 +19,23 @@ namespace kattis_entry {
 // validator a stack of a few KiB.
 char path[4096];
 
+// Puts s at path[k..], NUL-terminated; false when it does not fit.
+bool put(std::size_t& k, const char* s) {
+    for (; *s != '\0'; ++s) {
+        if (k + 1 >= sizeof path) return false;
+        path[k++] = *s;
+    }
+    path[k] = '\0';
+    return true;
+}
+
 // Writes text as FEEDBACK_DIR/name; false when the path is too long or the
 // file can't be written.
 bool feedback(const char* dir, const char* name, const message& text) {
-    const std::size_t n = std::strlen(dir);
-    const bool slash = n > 0 && (dir[n - 1] == '/' || dir[n - 1] == '\\');
-    if (n + 1 + std::strlen(name) >= sizeof path) return false;
-    std::memcpy(path, dir, n);
-    std::size_t k = n;
-    if (!slash) path[k++] = '/';
-    std::strcpy(path + k, name);
+    std::size_t k = 0;
+    if (!put(k, dir)) return false;
+    const bool slash = k > 0 && (path[k - 1] == '/' || path[k - 1] == '\\');
+    if (!put(k, slash ? "" : "/") || !put(k, name)) return false;
     return out_text().add(text).add("\n").to_file(path);
 }
 
