@@ -247,6 +247,13 @@ const long_test& ten_million() {
 // and the kernel moves the stack's top by up to 8 KiB: a 16 KiB stack must
 // still do, run after run, on a small test and on a long answer.
 TEST_P(output, right_on_a_16_kib_stack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own frames need more stack";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' own frames need more stack";
+#endif
+#endif
     const protocol& p = GetParam();
     world w;
     w.stack = 16 * 1024;

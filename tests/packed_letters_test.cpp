@@ -27,6 +27,7 @@ TEST(packed_letters, gives_back_what_was_added_at_every_alignment) {
                 EXPECT_EQ(out, letters.substr(from, k)) << "pieces of " << piece << ", " << k << " from " << from;
             }
         }
+        held.release();
     }
 }
 
@@ -36,6 +37,7 @@ TEST(packed_letters, holds_no_more_than_its_limit) {
     const auto* p = reinterpret_cast<const unsigned char*>(letters.data());
     EXPECT_TRUE(held.add(p, 10));
     EXPECT_FALSE(held.add(p, 1));
+    held.release();
 }
 
 }  // namespace
