@@ -203,13 +203,33 @@ std::int64_t first_fault(const unsigned char* f, const unsigned char* b, std::si
     return off;  // not reached: the block was at fault
 }
 
+// Turns the front half's tally into the whole stretch's: the back half
+// mirrors the front, and an odd stretch adds its middle letter (-1: none).
+void count_both_halves(letter_tally& cnt1, int middle) {
+    for (std::int64_t& t : cnt1) t *= 2;
+    if (middle >= 0) ++cnt1[static_cast<std::size_t>(middle)];
+}
+
+// Whether the k bytes at f mirror the k at b and are all letters, counted
+// into tally. Both checks go over one piece at a time, small enough that
+// the count finds it still in the first-level cache the comparison left it
+// in.
+bool mirrored_letters(const unsigned char* f, const unsigned char* b, std::size_t k, letter_tally& tally) {
+    constexpr std::size_t piece = 16 * 1024;
+    for (std::size_t at = 0; at < k; at += piece) {
+        const std::size_t m = k - at < piece ? k - at : piece;
+        if (!mirrored(f + at, b + (k - at - m), m) || !count_letters(f + at, m, tally)) return false;
+    }
+    return true;
+}
+
 // The scan of a regular file: the front half is read front to back, and
 // for each block of it the block that mirrors it is read at its offset at
 // the far end. Only what the pairs need is read.
 bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
     const std::int64_t base = ans.offset();
     const std::int64_t half = n / 2;
-    letter_tally front{};
+    letter_tally& front = cnt1;  // the front half's letters, doubled at the end for the back half's
     for (std::int64_t off = 0; off < half;) {
         const unsigned char* f = nullptr;
         const std::size_t k = ans.next(f, static_cast<std::size_t>(std::min<std::int64_t>(block, half - off)));
@@ -220,7 +240,7 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             v.why = reason::unreadable;
             return false;
         }
-        if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
+        if (!have || !mirrored_letters(f, b, k, front)) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
             const std::int64_t q = have ? first_fault(f, b, k, off) : off;
@@ -230,7 +250,7 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
         }
         off += static_cast<std::int64_t>(k);
     }
-    letter_tally middle{};
+    int middle = -1;  // the middle letter of an odd stretch
     if (n % 2 != 0) {
         const unsigned char* m = nullptr;
         const std::size_t k = ans.next(m, 1);
@@ -238,14 +258,15 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             v.why = reason::unreadable;
             return false;
         }
-        if (k == 0 || !count_letters(m, 1, middle)) {
+        if (k == 0 || !is_letter(m[0])) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
             if (!explain_file(ans, base, n, half, in_hand{}, v)) v.why = reason::unreadable;
             return false;
         }
+        middle = m[0] - 'a';
     }
-    for (std::size_t i = 0; i < cnt1.size(); ++i) cnt1[i] = 2 * front[i] + middle[i];
+    count_both_halves(cnt1, middle);
     return true;
 }
 
@@ -342,8 +363,8 @@ bool explain_back(input_file& ans, const unsigned char* p, const unsigned char* 
 bool scan_held(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1, packed_letters& held) {
     const std::int64_t half = n / 2;
     const std::int64_t back = n - half;  // position of the first byte of the back half
-    letter_tally front{};
-    letter_tally middle{};
+    letter_tally& front = cnt1;  // the front half's letters, doubled at the end for the back half's
+    int middle = -1;              // the middle letter of an odd stretch
     for (std::int64_t at = 0; at < back;) {
         const unsigned char* p = nullptr;
         const std::int64_t upto = at < half ? half : back;
@@ -352,12 +373,14 @@ bool scan_held(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             v.why = reason::unreadable;
             return false;
         }
-        if (k == 0 || !count_letters(p, k, at < half ? front : middle)) {
+        // From half to back is the one middle byte of an odd stretch.
+        if (k == 0 || !(at < half ? count_letters(p, k, front) : is_letter(p[0]))) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
             if (!explain_front(ans, p, k, at, n, v)) v.why = reason::unreadable;
             return false;
         }
+        if (at >= half) middle = p[0] - 'a';
         if (at < half && !held.add(p, k)) {
             v.why = reason::unreadable;  // no memory to hold it
             return false;
@@ -381,7 +404,7 @@ bool scan_held(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
         }
         at += static_cast<std::int64_t>(k);
     }
-    for (std::size_t i = 0; i < cnt1.size(); ++i) cnt1[i] = 2 * front[i] + middle[i];
+    count_both_halves(cnt1, middle);
     return true;
 }
 

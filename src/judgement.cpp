@@ -4,6 +4,7 @@
 
 #include "answer_check.h"
 #include "input_file.h"
+#include "kernels.h"
 #include "letter_counts.h"
 #include "os_file.h"
 
@@ -34,6 +35,11 @@ void take(const texts& t) {
     j.contestant = t.contestant;
 }
 
+// The texts are put together in frames of their own, not in judge()'s,
+// which is still on the stack while the answer is scanned.
+CHECKER_NOINLINE void explain_test(const letter_counts& c) { take(explain(c)); }
+CHECKER_NOINLINE void explain_answer(const verdict& v) { take(explain(v)); }
+
 }  // namespace
 
 const judgement& judge(const char* in_path, const char* ans_path) {
@@ -49,11 +55,11 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     if (!read_counts(in, c)) {
         failed("the test input can't be read", unjudged);
     } else if (c.fault != test_fault::none) {
-        take(explain(c));
+        explain_test(c);
     } else {
         const verdict v = check_answer(ans, read_answer(ans), c, detail::reason);
         j.result = !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
-        take(explain(v));
+        explain_answer(v);
     }
     in.close();
     ans.close();

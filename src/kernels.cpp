@@ -294,12 +294,18 @@ AVX2 void finish_pass(y2_pass& st, int pass, letter_tally& tally) {
     add_totals(st.t, pass, tally);
 }
 
+// The two passes' state, over a KiB, in static storage like the read
+// buffers: a judge may give the checker a stack of 16 KiB.
+y2_pass y_passes[2];
+
 AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, letter_tally& tally) {
     if (n < 256) return count_short(p, n, tally);
     const std::size_t nv = n / 32;
     __m256i lo_min = _mm256_set1_epi8(-1);
     __m256i lo_max = _mm256_setzero_si256();
-    y2_pass st0 = {}, st1 = {};
+    y2_pass& st0 = y_passes[0];
+    y2_pass& st1 = y_passes[1];
+    std::memset(y_passes, 0, sizeof y_passes);
     // 256 vectors are 8 KiB: the second pass still finds them in L1.
     for (std::size_t v = 0; v < nv; v += 256) {
         const std::size_t k = nv - v < 256 ? nv - v : 256;
@@ -555,12 +561,18 @@ AVX512 void finish_pass(z2_pass& st, int pass, letter_tally& tally) {
     add_totals(st.t, pass, tally);
 }
 
+// The two passes' state, over 2 KiB, in static storage like the read
+// buffers: a judge may give the checker a stack of 16 KiB.
+z2_pass z_passes[2];
+
 AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_tally& tally) {
     if (n < 256) return count_short(p, n, tally);
     const std::size_t nv = n / 64;
     __m512i lo_min = _mm512_set1_epi8(-1);
     __m512i lo_max = _mm512_setzero_si512();
-    z2_pass st0 = {}, st1 = {};
+    z2_pass& st0 = z_passes[0];
+    z2_pass& st1 = z_passes[1];
+    std::memset(z_passes, 0, sizeof z_passes);
     // 256 vectors are 16 KiB: the second pass still finds them in L1.
     for (std::size_t v = 0; v < nv; v += 256) {
         const std::size_t k = nv - v < 256 ? nv - v : 256;

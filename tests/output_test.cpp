@@ -91,7 +91,11 @@ ending run_in(const world& w, const std::string& dir, const strings& args) {
         const bool ready = chdir(dir.c_str()) == 0 && aim(1, w.out, out_file, fds[1]) &&
                            aim(2, w.err, err_file, fds[1]) && dup2(open(w.in.c_str(), O_RDONLY), 0) == 0 &&
                            setrlimit(RLIMIT_FSIZE, &fsize) == 0 && (w.stack == 0 || setrlimit(RLIMIT_STACK, &stack) == 0);
-        if (ready) execv(argv[0], argv.data());
+        // No environment, as a judge's sandbox gives: a 16 KiB stack holds
+        // the environment's strings too, and a static C library's start-up
+        // needs most of what is left once they pass a few KiB.
+        char* no_env[] = {nullptr};
+        if (ready) execve(argv[0], argv.data(), no_env);
         _exit(126);
     }
     close(fds[1]);
