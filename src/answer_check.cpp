@@ -210,19 +210,6 @@ void count_both_halves(letter_tally& cnt1, int middle) {
     if (middle >= 0) ++cnt1[static_cast<std::size_t>(middle)];
 }
 
-// Whether the k bytes at f mirror the k at b and are all letters, counted
-// into tally. Both checks go over one piece at a time, small enough that
-// the count finds it still in the first-level cache the comparison left it
-// in.
-bool mirrored_letters(const unsigned char* f, const unsigned char* b, std::size_t k, letter_tally& tally) {
-    constexpr std::size_t piece = 16 * 1024;
-    for (std::size_t at = 0; at < k; at += piece) {
-        const std::size_t m = k - at < piece ? k - at : piece;
-        if (!mirrored(f + at, b + (k - at - m), m) || !count_letters(f + at, m, tally)) return false;
-    }
-    return true;
-}
-
 // The scan of a regular file: the front half is read front to back, and
 // for each block of it the block that mirrors it is read at its offset at
 // the far end. Only what the pairs need is read.
@@ -240,7 +227,7 @@ bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tal
             v.why = reason::unreadable;
             return false;
         }
-        if (!have || !mirrored_letters(f, b, k, front)) {
+        if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
             v.why = reason::unexplained;
             if (d == detail::status_only) return false;
             const std::int64_t q = have ? first_fault(f, b, k, off) : off;
