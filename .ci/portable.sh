@@ -234,7 +234,7 @@ if [ -e "$win/16_checker_kattis.exe" ]; then
   expect 43 "kattis, bad answer piped" piped "$f/bad" "${kattis[@]}"
   # Read in text mode, 0x1A would end the answer: a short one, not a wrong byte.
   expect 43 "kattis, 0x1A answer piped" piped "$f/ctrl_z" "${kattis[@]}"
-  if ! grep -q 'character 101 of the answer is .*not a letter' "$f/feedback/judgemessage.txt"; then
+  if ! grep -q 'character 101 of the answer is .*not a lowercase letter' "$f/feedback/judgemessage.txt"; then
     echo "wine: kattis, 0x1A answer piped: says $(cat "$f/feedback/judgemessage.txt")"
     failures+=("wine: 0x1A read as the end")
   fi
