@@ -29,7 +29,7 @@ struct command {
     int expect;                        // the exit status the command must give
     std::string input = "/dev/null";   // its standard input, unless piped
     const std::string* piped = nullptr;  // if set, fed to its standard input through a pipe
-    std::string fresh = "";            // a file it writes, removed before each run as a judge starts clean
+    std::vector<std::string> fresh = {};  // files it writes, removed before each run as a judge starts clean
     std::string cat = "";              // if set, this file is fed to its standard input by a `cat` process
 };
 
@@ -117,7 +117,7 @@ std::vector<char*> argv_of(std::vector<std::string>& args) {
 
 // Wall time of one run, spawned the way a judge spawns the checker.
 double run(const command& c) {
-    if (!c.fresh.empty()) unlink(c.fresh.c_str());
+    for (const std::string& f : c.fresh) unlink(f.c_str());
     std::vector<std::string> args = c.argv;
     std::vector<char*> argv = argv_of(args);
     feeder feed(c);
@@ -336,7 +336,7 @@ int main() {
     // Exit 42 is its acceptance; its answer comes on standard input.
     rows.push_back({"small test, CLICS protocol",
                     {{KATTIS_PATH, example_in, example_ans, feedback}, 42, example_ans, nullptr,
-                     feedback + "/judgemessage.txt"},
+                     {feedback + "/judgemessage.txt", feedback + "/teammessage.txt"}},
                     "static no-op", noop, 3000, "<= 1.10"});
 #endif
     rows.insert(rows.end(), {
@@ -384,7 +384,7 @@ int main() {
             close(fd);
         }
         reason_files = {"far.ans", "tally.in", "zero.in", "zero.ans"};
-        const std::string msg = feedback + "/judgemessage.txt";
+        const std::vector<std::string> msg = {feedback + "/judgemessage.txt", feedback + "/teammessage.txt"};
         const command floor_far{{READ_FLOOR_PATH, at("pal.in"), at("far.ans")}, 0};
         const command floor_tally{{READ_FLOOR_PATH, at("tally.in"), at("pal.ans")}, 0};
         const command silent_zero{{checker, at("zero.in"), at("zero.ans")}, 1};
@@ -497,7 +497,7 @@ int main() {
     }
     // ---- end of the judge builds
 
-    unlink((feedback + "/judgemessage.txt").c_str());
+    for (const char* f : {"/judgemessage.txt", "/teammessage.txt"}) unlink((feedback + f).c_str());
     rmdir(feedback.c_str());
     for (const char* f : {"pal.in", "pal.ans", "aba.in", "aba.ans", "aba_long.ans", "spaces.ans"}) unlink(at(f).c_str());
     for (const std::string& f : reason_files) unlink(at(f.c_str()).c_str());
