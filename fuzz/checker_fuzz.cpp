@@ -27,29 +27,12 @@
 #include "answer_check.h"
 #include "input_file.h"
 #include "letter_counts.h"
+#include "fuzz_files.h"
 
 namespace {
 
 input_file in;
 input_file ans;
-
-std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-int memory_file(const std::string& bytes) {
-    const int fd = memfd_create("checker_fuzz", 0);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
-    return fd;
-}
-
-int pipe_file(const std::string& bytes) {
-    int fds[2];
-    if (pipe(fds) != 0) abort();
-    // Room for the whole answer, so it can be written before it is read.
-    if (fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) < 0) abort();
-    if (write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
-    close(fds[1]);
-    return fds[0];
-}
 
 // The same calls as main, in the same order; false when the counts can't be read.
 bool judge(const std::string& input, const std::string& answer, bool piped, detail d, verdict& v) {

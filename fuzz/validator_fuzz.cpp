@@ -24,27 +24,11 @@
 #include "input_file.h"
 #include "letter_counts.h"
 #include "test_format.h"
+#include "fuzz_files.h"
 
 namespace {
 
 input_file in;
-
-std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-int memory_file(const std::string& bytes) {
-    const int fd = memfd_create("validator_fuzz", 0);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
-    return fd;
-}
-
-int pipe_file(const std::string& bytes) {
-    int fds[2];
-    if (pipe(fds) != 0) abort();
-    if (fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) < 0) abort();
-    if (write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
-    close(fds[1]);
-    return fds[0];
-}
 
 format_check check(const std::string& bytes, const format_limits& lim, bool piped) {
     const int fd = piped ? pipe_file(bytes) : memory_file(bytes);
