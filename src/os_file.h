@@ -69,6 +69,6 @@ bool write_stream(int fd, const char* p, std::size_t n);
 // not exist, emptied if it does, and never opened through a symlink. When
 // the write fails, a file this call created is removed and a regular file it
 // emptied is left empty, so nothing half written claims a verdict. A device
-// (/dev/stdout, /dev/null) is written to and never removed. False unless
-// all of the bytes were written.
+// (/dev/null, /dev/full) is written to and never removed; a symlink, even
+// /dev/stdout, is refused. False unless all of the bytes were written.
 bool write_file(const char* path, const char* p, std::size_t n);

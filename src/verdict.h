@@ -68,7 +68,7 @@ struct verdict {
 // max_line characters. Contestant bytes are quoted escaped (\x00, \n, \\,
 // \") and a few at most.
 struct message {
-    char text[128] = {};  // room for max_line and more, cut there by the tests
+    char text[128] = {};  // room to spare: the tests hold every text to max_line
 };
 
 // So that "wrong answer " and a line fit a judge that keeps 100 characters.
