@@ -164,6 +164,12 @@ win="$work/mingw-c++17-O2"
 printf '%-16s ' "wine"
 if CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests"; then
   echo " passed"
+# Wine now and then loses a program's standard error under load (seen once
+# in about a thousand runs, never on Linux): the whole table once more, and
+# it must pass then, every test of it.
+elif printf '%-16s ' "wine, again" &&
+     CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests.again"; then
+  echo " passed on the second run; the first run's failures are above"
 else
   failures+=("wine")
 fi
