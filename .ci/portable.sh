@@ -164,9 +164,9 @@ win="$work/mingw-c++17-O2"
 printf '%-16s ' "wine"
 if CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests"; then
   echo " passed"
-# Wine now and then loses a program's standard error under load (seen once
-# in about a thousand runs, never on Linux): the whole table once more, and
-# it must pass then, every test of it.
+# Under load Wine now and then loses a program's output or a file it wrote
+# (one or two of its 638 tests in some runs, with the old stdio writes too;
+# never on Linux): the whole table once more, and then every test must pass.
 elif printf '%-16s ' "wine, again" &&
      CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests.again"; then
   echo " passed on the second run; the first run's failures are above"
