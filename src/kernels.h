@@ -1,8 +1,9 @@
 #pragma once
 
 // The byte loops of the answer scan. Each has a plain version that runs on
-// any CPU; on x86-64 wider versions are picked once, at run time, by what
-// the CPU supports. Every version gives exactly the plain version's result.
+// any CPU (kernels_plain.cpp); on x86-64 wider versions (kernels_avx2.cpp,
+// kernels_avx512.cpp) are picked at run time, in kernels.cpp, by what the
+// CPU supports. Every version gives exactly the plain version's result.
 
 #include <array>
 #include <cstddef>
@@ -10,9 +11,9 @@
 
 using letter_tally = std::array<std::int64_t, 26>;  // slot 0 is 'a', slot 25 is 'z'
 
-// The helpers inside the byte loops (here and in packed_letters) are
-// inlined however the judge builds: a call per vector would cost more than
-// the work. Under g++ -O0 the loops are also optimised, or every
+// The helpers inside the byte loops (in each version and in packed_letters)
+// are inlined however the judge builds: a call per vector would cost more
+// than the work. Under g++ -O0 the loops are also optimised, or every
 // intrinsic's operands would go through the stack (tens of KiB of it once
 // inlined). clang has no such attribute, and at -O0 it inlines nothing,
 // keeping the frames small.
@@ -46,6 +47,14 @@ bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t n);
 // means it in the "C" locale: space, \t, \n, \v, \f, \r.
 std::size_t space_run(const unsigned char* p, std::size_t n);
 
+// Letters held five bits each, eight in five bytes: letter i of a run takes
+// bits 5i to 5i+4 of the bytes read as one little-endian number. n is a
+// multiple of 8. pack_letters writes the n / 8 * 5 bytes for the n letters
+// at p (each 'a'..'z') to out; unpack_letters reads them at in and writes
+// the n letters to out.
+void pack_letters(const unsigned char* p, std::size_t n, unsigned char* out);
+void unpack_letters(const unsigned char* in, std::size_t n, unsigned char* out);
+
 // One set of the loops above, for tests and benchmarks that hold every
 // version against the plain one.
 struct kernel_set {
@@ -54,6 +63,8 @@ struct kernel_set {
     bool (*count_letters)(const unsigned char* p, std::size_t n, letter_tally& tally);
     bool (*mirrored)(const unsigned char* f, const unsigned char* b, std::size_t n);
     std::size_t (*space_run)(const unsigned char* p, std::size_t n);
+    void (*pack_letters)(const unsigned char* p, std::size_t n, unsigned char* out);
+    void (*unpack_letters)(const unsigned char* in, std::size_t n, unsigned char* out);
 };
 
 // Every version built into this program, the plain one first; n is set to

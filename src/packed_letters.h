@@ -37,7 +37,7 @@ public:
 private:
     bool reserve(std::size_t letters);
 
-    unsigned char* mem_ = nullptr;  // from malloc; zero where nothing is held yet
+    unsigned char* mem_ = nullptr;  // from malloc; unset past the groups of letters held
     std::size_t size_ = 0;          // letters held
     std::size_t capacity_ = 0;      // bytes allocated
     std::size_t limit_ = 0;         // letters, at most what max_bytes_ can hold

@@ -117,6 +117,15 @@ TEST(KernelsPlain, HandCheckedResults) {
     }
     const unsigned char zero = 0;
     EXPECT_EQ(k.space_run(&zero, 1), 0u);
+
+    // Letter i at bits 5i: a..h are codes 0..7, z..s codes 25..18.
+    const bytes letters = from("abcdefghzyxwvuts");
+    bytes packed(10);
+    k.pack_letters(letters.data(), letters.size(), packed.data());
+    EXPECT_EQ(packed, (bytes{0x20, 0x88, 0x41, 0x8a, 0x39, 0x19, 0x5f, 0x5b, 0xe9, 0x94}));
+    bytes back(16);
+    k.unpack_letters(packed.data(), 16, back.data());
+    EXPECT_EQ(back, letters);
 }
 
 TEST(KernelSets, PlainFirstAndDispatchAgrees) {
@@ -291,6 +300,39 @@ TEST(KernelsMirrored, OneDifferenceAnywhere) {
     }
 }
 
+// Packing: every version writes what plain writes, no byte outside its
+// n / 8 * 5 (or n when unpacking), and gives the letters back.
+TEST(KernelsPacking, MatchesPlainAndStaysInBounds) {
+    std::mt19937 rng(5);
+    std::vector<std::size_t> ns;
+    for (std::size_t n = 0; n <= 400; n += 8) ns.push_back(n);
+    for (std::size_t n : {4096u, 65536u, 65536u + 8, 65536u * 3 + 4104}) ns.push_back(n);
+    const unsigned char guard = 0xa5;
+    for (const kernel_set* k : runnable_sets()) {
+        SCOPED_TRACE(k->name);
+        for (std::size_t n : ns) {
+            bytes in = random_letters(n + 1, rng);
+            if (n >= 64) {
+                std::fill(in.begin() + 1, in.begin() + 33, 'z');  // all five bits of every code set
+                std::fill(in.begin() + 33, in.begin() + 65, 'a');  // none
+            }
+            const unsigned char* p = in.data() + 1;
+            const std::size_t m = n / 8 * 5;
+            bytes want(m + 40, guard), got(m + 40, guard);
+            plain().pack_letters(p, n, want.data() + 3);
+            k->pack_letters(p, n, got.data() + 3);
+            ASSERT_EQ(got, want) << n;
+            for (std::size_t i = 0; i < 3; ++i) ASSERT_EQ(got[i], guard) << n;
+            for (std::size_t i = m + 3; i < got.size(); ++i) ASSERT_EQ(got[i], guard) << n << " byte " << i;
+            bytes out(n + 40, guard);
+            k->unpack_letters(got.data() + 3, n, out.data() + 1);
+            ASSERT_EQ(out[0], guard) << n;
+            ASSERT_TRUE(std::equal(p, p + n, out.begin() + 1)) << n;
+            for (std::size_t i = n + 1; i < out.size(); ++i) ASSERT_EQ(out[i], guard) << n << " byte " << i;
+        }
+    }
+}
+
 TEST(KernelsSpaceRun, StopsAtFirstNonSpace) {
     const unsigned char spaces[] = {0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d};
     const unsigned char misses[] = {0x08, 0x0e, 0x1f, 0x21, 0xa0, 0x85, 0x00,
@@ -316,6 +358,20 @@ TEST(KernelsSpaceRun, StopsAtFirstNonSpace) {
                     }
                     b[2 + i] = keep;
                 }
+            }
+        }
+        // From every offset within a 64-byte line: the wide versions align
+        // their loads after the first vector.
+        bytes line(64 + 300);
+        for (unsigned char& c : line) c = spaces[pick(rng)];
+        for (std::size_t off = 0; off < 64; ++off) {
+            const unsigned char* p = line.data() + off;
+            ASSERT_EQ(k->space_run(p, 300), 300u) << "from +" << off;
+            for (std::size_t i = 0; i < 200; ++i) {
+                const unsigned char keep = line[off + i];
+                line[off + i] = 'x';
+                ASSERT_EQ(k->space_run(p, 300), i) << "from +" << off << ", x at " << i;
+                line[off + i] = keep;
             }
         }
         for (std::size_t n : lengths()) {
