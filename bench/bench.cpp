@@ -485,13 +485,15 @@ int main() {
                 pair(small, command{{b.dir + "/empty"}, 0}, 1500, x, y);
                 line(b.name, "small test", "empty program, same build", x, y, "");
             }
-            pair(command{{exe, at("pal.in"), at("pal.ans")}, 0}, floor_file, 60, x, y);
+            // More rounds than the rows above: on a shared machine these ratios
+            // move by a tenth between runs of 60.
+            pair(command{{exe, at("pal.in"), at("pal.ans")}, 0}, floor_file, 200, x, y);
             line(b.name, "10M palindrome, file", "read(2) floor", x, y, o2 ? "<= 1.25" : "<= 1.6");
             command piped{{exe, at("pal.in"), "/dev/stdin"}, 0};
             piped.cat = at("pal.ans");
-            pair(piped, floor_pipe, 40, x, y);
+            pair(piped, floor_pipe, 120, x, y);
             line(b.name, "10M palindrome, piped by cat", "read(2) floor, piped by cat", x, y, o2 ? "<= 1.15" : "<= 2.0");
-            pair(command{{exe, at("aba.in"), at("spaces.ans")}, 0}, floor_spaces, 30, x, y);
+            pair(command{{exe, at("aba.in"), at("spaces.ans")}, 0}, floor_spaces, 100, x, y);
             line(b.name, "64 MiB whitespace, then aba", "read(2) floor", x, y, o2 ? "<= 1.2" : "");
         }
     }

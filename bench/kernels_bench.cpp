@@ -1,7 +1,7 @@
 // ns per byte of each version of the answer-scan loops this CPU runs, on the
-// 64 KiB block the checker hands them: random letters for the count and the
-// mirror check (a true mirror, so it reads to the end), whitespace for the
-// whitespace run.
+// 64 KiB block the checker hands them: random letters for the count, the
+// mirror check (a true mirror, so it reads to the end) and the packing of a
+// piped answer's held half (per letter), whitespace for the whitespace run.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t block = 64 * 1024;
 
 struct inputs {
-    std::vector<unsigned char> letters, reversed, spaces;
-    inputs() : letters(block), spaces(block) {
+    std::vector<unsigned char> letters, reversed, spaces, packed;
+    inputs() : letters(block), spaces(block), packed(block / 8 * 5) {
         std::mt19937 rng(12345);
         std::uniform_int_distribution<int> letter('a', 'z');
         std::uniform_int_distribution<int> space(0, 5);
@@ -27,6 +27,8 @@ struct inputs {
         for (unsigned char& c : letters) c = static_cast<unsigned char>(letter(rng));
         for (unsigned char& c : spaces) c = ws[space(rng)];
         reversed.assign(letters.rbegin(), letters.rend());
+        std::size_t n = 0;
+        kernel_sets(n)[0].pack_letters(letters.data(), block, packed.data());  // the plain version's
     }
 };
 
@@ -72,13 +74,35 @@ void space(benchmark::State& state, const kernel_set* k) {
     per_byte(state);
 }
 
+void pack(benchmark::State& state, const kernel_set* k) {
+    const inputs& d = data();
+    std::vector<unsigned char> out(d.packed.size());
+    for (auto _ : state) {
+        k->pack_letters(d.letters.data(), block, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    per_byte(state);
+}
+
+void unpack(benchmark::State& state, const kernel_set* k) {
+    const inputs& d = data();
+    std::vector<unsigned char> out(block);
+    for (auto _ : state) {
+        k->unpack_letters(d.packed.data(), block, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    per_byte(state);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::size_t n = 0;
     const kernel_set* sets = kernel_sets(n);
     // Which kernels are which is read off the names: kernel/version.
-    for (const char* kernel : {"count_letters", "mirrored", "space_run"}) {
+    for (const char* kernel : {"count_letters", "mirrored", "space_run", "pack_letters", "unpack_letters"}) {
         for (std::size_t i = 0; i < n; ++i) {
             const kernel_set* k = &sets[i];
             if (!k->supported()) {
@@ -91,6 +115,10 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(name.c_str(), count, k);
             } else if (which == "mirrored") {
                 benchmark::RegisterBenchmark(name.c_str(), mirror, k);
+            } else if (which == "pack_letters") {
+                benchmark::RegisterBenchmark(name.c_str(), pack, k);
+            } else if (which == "unpack_letters") {
+                benchmark::RegisterBenchmark(name.c_str(), unpack, k);
             } else {
                 benchmark::RegisterBenchmark(name.c_str(), space, k);
             }
