@@ -421,11 +421,70 @@ jf_dmoj() {
   [ -f "$d/$file" ] || { echo "dmoj: init.yml names '$file', which is not in the folder"; return 1; }
   judge_build "$jf/dmoj" "$d/$file" g++ -std=c++17 -O2 -march=native && judge_fixtures dmoj run_dmoj "$jf/dmoj" yes
 }
+# ejudge runs check_cmd as `check in out`, with the jury's answer as a third
+# path under use_corr = 1, stdin /dev/null, stdout and stderr appended to
+# one file: the checker's output, and for OK and wrong answer the comment.
+# Status 0 OK, 1 or 5 wrong answer, 2 or 4 presentation error, anything
+# else check failed. The comment must start with the protocol's word
+# (testlib) or be empty (silent); a check failed's output with "FAIL ".
+run_ejudge() {  # EXE IN OUT, with use_corr and protocol from jf_ejudge
+  local s=0 out comment got exe args=("$2" "$3")
+  if [ "$use_corr" = 1 ]; then args+=("$2"); fi
+  out=$(mktemp "$jf/ejudge.XXXX")
+  # By its full path, from a working directory of its own, as ejudge starts it.
+  exe=$(realpath "$1")
+  (cd "$(mktemp -d "$jf/ejudge-run.XXXX")" && "$exe" "${args[@]}" < /dev/null >> "$out" 2>&1) || s=$?
+  comment=$(tr '\000-\037' ' ' < "$out" | sed 's/ *$//' | tr '"&<>' '????')
+  case $s in 0) got=accepted ;; 1 | 5) got=rejected ;; 2 | 4) got="presentation error" ;; *) got=failed ;; esac
+  case "$protocol:$got:$comment" in
+    silent:*:) echo "$got" ;;
+    testlib:accepted:"ok "* | testlib:rejected:"wrong answer "* | testlib:failed:"FAIL "*) echo "$got" ;;
+    *) echo "odd: $got ($s), output '$comment'" ;;
+  esac
+}
+# FOLDER PROTOCOL: the shipped check, then check.cpp rebuilt as ejudge's
+# "check contest settings" rebuilds a source newer than its program: by its
+# make rule (libchecker, unused, an empty stand-in here), or with
+# -std=gnu++17 and no library under enable_testlib_mode = 1.
 jf_ejudge() {
-  local d="$J/ejudge" cmd
+  local d="$J/$1" protocol=$2 cmd use_corr broken=yes lib="$jf/${1//\//-}-lib" b name flags libs exe needed
   cmd=$(sed -n 's/^check_cmd[[:space:]]*=[[:space:]]*"\(.*\)"/\1/p' "$d/serve.cfg")
-  [ -x "$d/$cmd" ] || { echo "ejudge: check_cmd '$cmd' is not an executable in the folder"; return 1; }
-  judge_fixtures ejudge run_silent "$d/$cmd" no
+  use_corr=$(sed -n 's/^use_corr[[:space:]]*=[[:space:]]*\([0-9]*\).*/\1/p' "$d/serve.cfg")
+  [ -x "$d/$cmd" ] || { echo "$1: check_cmd '$cmd' is not an executable in the folder"; return 1; }
+  [ "$protocol" = silent ] && broken=no
+  if [ "$protocol" = testlib ] && [ "$use_corr" != 1 ]; then echo "$1: no use_corr = 1, testlib's third path"; return 1; fi
+  if readelf -l "$d/$cmd" | grep -q INTERP; then echo "$1: $cmd is not static"; return 1; fi
+  judge_fixtures "$1 ($cmd, static)" run_ejudge "$d/$cmd" "$broken" || return 1
+  [ -f "$d/$cmd.cpp" ] || return 0
+  [ "$d/$cmd" -nt "$d/$cmd.cpp" ] || { echo "$1: $cmd.cpp is newer than $cmd: ejudge would rebuild it"; return 1; }
+  mkdir -p "$lib/include/ejudge"
+  ar rc "$lib/libchecker.a"
+  for b in "make rule|-Wall -g -O2 -I$lib/include/ejudge -L$lib -Wl,--rpath,$lib|-lchecker -lm" \
+      "enable_testlib_mode = 1|-DEJUDGE -Wall -g -O2 -std=gnu++17|"; do
+    IFS='|' read -r name flags libs <<< "$b"
+    exe="$lib/$cmd-${name%% *}"
+    # shellcheck disable=SC2086  # flags and libs are command-line words
+    if ! g++ -DEJUDGE $flags "$d/$cmd.cpp" "-o$exe" $libs > "$exe.log" 2>&1; then
+      echo "$1: ejudge's rebuild ($name) failed: g++ -DEJUDGE $flags $cmd.cpp -o$cmd $libs"; head -n 20 "$exe.log"; return 1
+    fi
+    needed=$(readelf -d "$exe" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v -x 'libc.so.6' || true)
+    [ -z "$needed" ] || { echo "$1: rebuilt by the $name, needs $needed"; return 1; }
+    judge_fixtures "$1 (rebuilt: $name, libc alone)" run_ejudge "$exe" "$broken" || return 1
+  done
+}
+# The whole verdict table and the output faults through the two shipped
+# testlib checks, called as ejudge calls them.
+jf_ejudge_table() {
+  local bin="$jf/ejudge-bin"
+  mkdir -p "$bin"
+  ln -sf "$(realpath "$J/ejudge/check")" "$bin/16_checker_testlib"
+  ln -sf "$(realpath "$J/ejudge/secret-tests/check")" "$bin/16_checker_testlib_contestant"
+  if CHECKER_BIN_DIR="$bin" "$tests" --gtest_filter='protocol/ejudge.*:faults/output.*/testlib*' --gtest_brief=1 \
+      > "$bin/log" 2>&1; then
+    echo "ejudge, the shipped checks: $(sed -n 's/.*PASSED  \] \([0-9]*\) tests.*/\1/p' "$bin/log") tests passed"
+  else
+    cat "$bin/log"; return 1
+  fi
 }
 jf_uoj() {
   judge_build "$jf/uoj-$2" "$J/$1/chk.cpp" g++ -O2 -std=gnu++14 && judge_fixtures "$1 (gnu++14 -O2)" run_testlib "$jf/uoj-$2" yes
@@ -526,7 +585,10 @@ jf_check loj 16_checker jf_loj loj
 jf_check loj/domjudge 16_checker_kattis jf_loj loj/domjudge
 jf_check loj/domjudge-secret-tests 16_checker_kattis_contestant jf_loj loj/domjudge-secret-tests
 jf_check dmoj 16_checker_dmoj jf_dmoj
-jf_check ejudge 16_checker jf_ejudge
+jf_check ejudge 16_checker_testlib jf_ejudge ejudge testlib
+jf_check ejudge/secret-tests 16_checker_testlib_contestant jf_ejudge ejudge/secret-tests testlib
+jf_check ejudge/silent 16_checker jf_ejudge ejudge/silent silent
+jf_check "ejudge, verdict table" 16_checker_testlib_contestant jf_ejudge_table
 jf_check uoj 16_checker_testlib jf_uoj uoj uoj
 jf_check uoj/secret-tests 16_checker_testlib_contestant jf_uoj uoj/secret-tests uoj-secret
 jf_check syzoj 16_checker_syzoj jf_syzoj syzoj
