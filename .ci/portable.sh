@@ -126,6 +126,7 @@ linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_f
 # A closed stdin can't be shown to a Windows program under Wine: the Unix
 # descriptor 0 is taken by the loader's own files and reads as a broken file.
 wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*:$validator_tests-files.devices_as_the_answer:protocol/kattis.judges/answer_missing"
+wine_tests+=":protocol/pc2.judges/answer_missing:protocol/pc2.judges/a_file_or_a_device_is_read_only_as_far_as_the_verdict_needs"
 
 # Runs the selected tests against the programs in one directory, in shards.
 run_table() {
@@ -540,6 +541,67 @@ jf_kattis() {
     judge_fixtures "kattis (gnu++23 -static)" run_kattis "$jf/kattis" yes &&
     judge_fixtures "domjudge (gnu++20)" run_kattis "$jf/domjudge" yes
 }
+# PC^2's loader (ContestSnakeYAMLLoader) takes the validator from the
+# validator: section of problem.yaml alone: validatorProg is found as a path,
+# under the problem's output_validators/, or in the CDP's config folder; that
+# one file is copied into the execute folder and made executable, and "./"
+# and validatorCmd, split at whitespace, run there. The output goes into the
+# validator's stdin through a pipe, which the writer closes after writing
+# it all; a writer that meets a closed pipe fails the run (Undetermined).
+# Then 42 / 43 with judgement.txt ("accepted" in any case, else the name of
+# one of PC^2's default judgements); any other status is Undetermined, shown
+# to the judges with the validator's stderr.
+pc2_section() {  # PROBLEM_YAML KEY: a key's value in the validator: section
+  sed -n '/^validator:/,/^[^[:space:]#]/p' "$1" | sed -n "s/^[[:space:]]\{1,\}$2:[[:space:]]*//p" |
+    sed 's/[[:space:]]*#.*//; s/^"\(.*\)"$/\1/' | head -n 1
+}
+run_pc2() {  # EXECUTE_DIR IN OUT: as PC^2 runs the command its loader set up
+  local d=$1 fb=17XRSAM.1/ cmd s w judgement
+  rm -rf "${d:?}/in" "${d:?}/ans" "${d:?}/$fb"
+  cp "$2" "$d/in"; cp "$2" "$d/ans"; mkdir -p "$d/$fb"
+  cmd=$(cat "$d/cmd")
+  cmd=${cmd//\{:infile\}/in}; cmd=${cmd//\{:ansfile\}/ans}; cmd=${cmd//\{:feedbackdir\}/$fb}
+  # Runtime.exec splits the command line at whitespace; the output comes on a pipe.
+  # shellcheck disable=SC2086,SC2002
+  (cd "$d" && cat "$3" 2> /dev/null | ./$cmd > /dev/null 2> "$d/stderr"; echo "${PIPESTATUS[*]}" > "$d/statuses")
+  read -r w s < "$d/statuses"
+  [ "$w" = 0 ] || { echo "odd: the writer failed ($w: a closed pipe)"; return; }
+  if [ "$s" != 42 ] && [ "$s" != 43 ]; then
+    if [ -s "$d/stderr" ]; then echo failed; else echo "odd: Undetermined with nothing for the judges"; fi
+    return
+  fi
+  [ -s "$d/$fb/judgementdetails.txt" ] || { echo "odd: no judgementdetails.txt"; return; }
+  # Its lines joined, trimmed.
+  judgement=$(tr -d '\r\n' 2> /dev/null < "$d/$fb/judgement.txt" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')
+  case "$s:${judgement,,}" in
+    42:accepted) echo accepted ;;
+    "43:no - wrong answer") echo rejected ;;
+    *) echo "odd: $s with judgement '$judgement' (PC^2 records its third judgement)" ;;
+  esac
+}
+jf_pc2() {
+  local cdp="$jf/pc2-cdp" p y prog cmd file exe="$jf/pc2-execute" long got
+  p="$cdp/palindrome"; y="$p/problem.yaml"
+  mkdir -p "$p" "$exe"
+  cp -r "$J/pc2/." "$p/"
+  [ "$(pc2_section "$y" use-custom-validator)" = true ] || { echo "pc2: no use-custom-validator: true"; return 1; }
+  case "$(pc2_section "$y" use-clics-custom-validator-interface)" in ""|true) ;; *) echo "pc2: not the CLICS interface"; return 1 ;; esac
+  prog=$(pc2_section "$y" validatorProg); cmd=$(pc2_section "$y" validatorCmd)
+  if [ -z "$prog" ] || [ -z "$cmd" ]; then echo "pc2: validatorProg '$prog', validatorCmd '$cmd'"; return 1; fi
+  for file in "$prog" "$p/output_validators/$prog" "$cdp/$prog"; do [ -f "$file" ] && break; done
+  [ -f "$file" ] || { echo "pc2: validatorProg '$prog' is not in the folder"; return 1; }
+  # PC^2 keeps the file's bytes, not its mode: copied, then marked executable.
+  cat "$file" > "$exe/$(basename "$file")"; chmod +x "$exe/$(basename "$file")"
+  printf '%s\n' "${cmd//\{:validator\}/$(basename "$file")}" > "$exe/cmd"
+  judge_fixtures "pc2 ($(basename "$file"), $cmd)" run_pc2 "$exe" yes || return 1
+  # Answers that go on past the verdict, longer than a pipe holds.
+  long="$jf/pc2-long"
+  head -c 70000 /dev/zero | tr '\0' x > "$long.70000"
+  { printf acrerca; head -c 200000 /dev/zero | tr '\0' z; } > "$long.token"
+  got="70,000 bytes=$(run_pc2 "$exe" "$jf/in" "$long.70000") long token=$(run_pc2 "$exe" "$jf/in" "$long.token")"
+  [ "$got" = "70,000 bytes=rejected long token=accepted" ] || { echo "pc2: WRONG: $got"; return 1; }
+  echo "pc2, answers past a pipe's size: $got, no closed pipe"
+}
 # The CLICS input validators, compiled as Kattis compiles them.
 jf_input_validator() {
   local label=$1 src exe
@@ -598,6 +660,7 @@ jf_check lemon 16_checker_lemon jf_lemon
 jf_check cms 16_checker_cms jf_cms
 jf_check kattis-legacy 16_checker_kattis jf_kattis_legacy
 jf_check kattis 16_checker_kattis jf_kattis
+jf_check pc2 16_checker_pc2 jf_pc2
 jf_check kattis-legacy/input_validators/palindrome 16_validator_kattis jf_input_validator kattis-legacy/input_validators/palindrome
 jf_check kattis/input_validators 16_validator_kattis jf_input_validator kattis/input_validators
 jf_check polygon 16_checker_testlib jf_polygon

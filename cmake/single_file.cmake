@@ -60,6 +60,10 @@ set(about_16_checker_syzoj
 set(about_16_checker_dmoj
   "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error; the message on stdout,"
   "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
+set(about_16_checker_pc2
+  "The PC^2 custom validator, CLICS interface: `validator IN ANS FEEDBACK_DIR [JUDGEMENT...] < OUT`. Exit 42 accepted,"
+  "43 wrong answer, 1 judge error; FEEDBACK_DIR/judgement.txt holds the judgement's name, judgementdetails.txt the"
+  "reason. Reads a piped OUT to its end. For PC^2, built statically as output_validators/16_checker_pc2.")
 set(contestant_note
   "Built to show only contestant-safe text (CHECKER_CONTESTANT_TEXT): for judges that keep tests secret"
   "and show the checker's line to contestants (Hydro, LOJ, UOJ, SYZOJ).")

@@ -25,6 +25,11 @@ void input_file::skip_space() {
     }
 }
 
+void input_file::drain() {
+    if (!file_.piped()) return;
+    while (fill()) pos_ = len_;
+}
+
 std::size_t input_file::next(const unsigned char*& p, std::size_t n) {
     if (pos_ == len_ && !fill()) return 0;
     const std::size_t k = std::min(n, len_ - pos_);

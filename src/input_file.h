@@ -44,6 +44,11 @@ public:
     // Consumes whitespace, as isspace() means it in the "C" locale.
     void skip_space();
 
+    // Reads a pipe to its end through the block buffer, dropping what it
+    // reads, so that its writer never writes to a reader that has gone. A
+    // file or a device is left as it is.
+    void drain();
+
     // Consumes up to n bytes and points p at them; gives how many, 0 only at
     // the end of the file or on a read error. Valid until the next read.
     std::size_t next(const unsigned char*& p, std::size_t n);

@@ -66,6 +66,11 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     return j;
 }
 
+void drain_stdin() {
+    if (ans.open_stdin()) ans.drain();
+    ans.close();
+}
+
 out_text& out_text::add(const char* s) {
     for (; *s != '\0'; ++s) put(*s);
     return *this;

@@ -46,6 +46,16 @@ bool is_regular(std::FILE* f) {
 #endif
 }
 
+bool is_pipe(std::FILE* f) {
+#if defined(_WIN32)
+    struct _stat64 st {};
+    return _fstat64(_fileno(f), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFIFO;
+#else
+    struct stat st {};
+    return fstat(fileno(f), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+#endif
+}
+
 std::ptrdiff_t read_from(std::FILE* f, unsigned char* out, std::size_t n) {
     const std::size_t got = std::fread(out, 1, n, f);
     return got == 0 && std::ferror(f) != 0 ? -1 : static_cast<std::ptrdiff_t>(got);
@@ -61,6 +71,7 @@ bool os_file::open(const char* path) {
     // only copy them once more, and would have to be dropped at every seek.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     positional_ = is_regular(file_);
+    piped_ = is_pipe(file_);
     return true;
 }
 
@@ -82,6 +93,7 @@ bool os_file::open_stdin() {
         positional_ = base_ >= 0;
         if (!positional_) base_ = 0;
     }
+    piped_ = is_pipe(file_);
     return true;
 }
 
@@ -90,7 +102,7 @@ bool os_file::is_open() const { return file_ != nullptr; }
 void os_file::close() {
     if (file_ != nullptr && !is_stdin_) std::fclose(file_);
     file_ = nullptr;
-    is_stdin_ = positional_ = moved_ = false;
+    is_stdin_ = positional_ = piped_ = moved_ = false;
     base_ = front_ = 0;
 }
 
@@ -127,7 +139,10 @@ bool os_file::open(const char* path) {
     fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
     struct stat st {};
-    positional_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd_, &st) == 0) {
+        positional_ = S_ISREG(st.st_mode);
+        piped_ = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    }
     return true;
 }
 
@@ -144,6 +159,7 @@ bool os_file::open_stdin() {
         positional_ = at >= 0;
         base_ = at;
     }
+    piped_ = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
     return true;
 }
 
@@ -152,7 +168,7 @@ bool os_file::is_open() const { return fd_ >= 0; }
 void os_file::close() {
     if (fd_ >= 0 && !is_stdin_) ::close(fd_);
     fd_ = -1;
-    is_stdin_ = positional_ = false;
+    is_stdin_ = positional_ = piped_ = false;
     base_ = 0;
 }
 

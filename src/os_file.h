@@ -30,6 +30,10 @@ public:
     // Whether read_at works: the file is a regular file (standard input too,
     // when it is redirected from one).
     bool positional() const { return positional_; }
+    // Whether the file is a pipe or a socket: its end comes only when the
+    // writer closes it, and a writer still writing when the reader has gone
+    // meets a closed pipe.
+    bool piped() const { return piped_; }
     // Reads up to n bytes at offset off, counted from where the front cursor
     // stood when the file was opened, without moving the front cursor.
     // Gives how many, fewer only at the end of the file, or -1 on an error.
@@ -37,6 +41,7 @@ public:
 
 private:
     bool positional_ = false;
+    bool piped_ = false;
 #if defined(_WIN32) || defined(CHECKER_STDIO)
     // One handle serves both cursors: a second open of the path could meet
     // another file, were the path renamed in between.

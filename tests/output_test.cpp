@@ -148,6 +148,8 @@ const std::vector<protocol>& protocols() {
          },
          false, 0, 0, 1, false, true, with_files},
         {"16_checker_syzoj", [](const std::string&) { return strings{}; }, false, 0, 0, 1, true, false, streams_only},
+        {"16_checker_pc2", [](const std::string& d) { return strings{d + "/input", d + "/jury", d}; }, true, 42, 43, 1,
+         false, true, with_files},
     };
     return all;
 }

@@ -88,6 +88,8 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+    } else if (setup.stdin_fd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, setup.stdin_fd, 0);
     } else if (setup.no_stdin) {
         posix_spawn_file_actions_addclose(&actions, 0);
     } else {
@@ -101,6 +103,7 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) throw std::runtime_error("can't start " + words.front());
 
+    bool cut = false;
     if (setup.piped_input != nullptr) {
         close(pipe_fds[0]);
         // The program may stop reading early; a write that meets a closed pipe just ends the feed.
@@ -109,7 +112,10 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
         std::size_t left = setup.piped_input->size();
         while (left > 0) {
             const ssize_t put = ::write(pipe_fds[1], p, left);
-            if (put <= 0) break;
+            if (put <= 0) {
+                cut = true;
+                break;
+            }
             p += put;
             left -= static_cast<std::size_t>(put);
         }
@@ -118,7 +124,7 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     const int status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    return {status, read_file(out_path), merged ? std::string() : read_file(err_path)};
+    return {status, read_file(out_path), merged ? std::string() : read_file(err_path), cut};
 }
 
 }  // namespace

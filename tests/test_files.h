@@ -42,6 +42,7 @@ std::string program_path(const std::string& name);
 // How run_program sets a program up.
 struct run_setup {
     const std::string* piped_input = nullptr;  // stdin is a pipe fed these bytes
+    int stdin_fd = -1;                         // else stdin is this descriptor, its file offset shared
     std::string stdin_path;                    // else stdin reads this path; empty is /dev/null
     bool no_stdin = false;                     // else stdin is closed
     std::string work_dir;                      // where it runs; empty is here
@@ -51,6 +52,7 @@ struct program_result {
     int status;       // the exit status, or -1 when it did not exit normally
     std::string out;  // what it wrote to stdout
     std::string err;  // and to stderr
+    bool feed_cut = false;  // a write of piped_input met a pipe whose reader had gone
 };
 
 // Runs program_path(name) with these arguments, after $CHECKER_WRAPPER's
