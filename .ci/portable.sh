@@ -637,6 +637,95 @@ jf_polygon_validator() {
   echo "polygon/validator.cpp (MinGW, Wine): 0 on the example, 3 on a broken test"
 }
 
+# BOCA: the problem package as its autojudge takes it. Unpacked whole, files
+# mode 0644 and no symlinks, every tests/ script is run once in tests/ (made
+# executable, through sh, output to tests/stdout and tests/stderr) and a
+# failing one gives the run up. Then each run gets a fresh folder holding
+# only compare/EXT, input/* and output/*, and team/NAME for the team's
+# output, and compare/EXT is run through sh in that folder as
+# autojudging.php runs it; the exit code is the verdict (4 YES, 5, 6; any
+# other a runtime error), the last line of compout, trimmed and cut to 200
+# characters, the judges' text, its earlier lines the run's stderr.
+boca_exts=(c cc cpp java kt py2 py3)
+boca_name="t 1;\$(x) 'q\"*"  # a test's name: data, never a command
+esc_arg() { printf "'%s'" "${1//\'/\'\\\'\'}"; }  # PHP's escapeshellarg
+# Copies the files at FROM into the folder TO as an unzip would: mode 0644.
+boca_unzip() {
+  mkdir -p "$2"
+  cp -rL "$1/." "$2/"
+  find "$2" -type f -exec chmod 0644 {} +
+}
+# A package in DIR: the BOCA folder's compare/ and tests/, compile/EXT for
+# the languages, and the example as two tests, one of them a .link.
+boca_package() {
+  local dir=$1 ext
+  boca_unzip "$J/boca/compare" "$dir/compare"
+  boca_unzip "$J/boca/tests" "$dir/tests"
+  mkdir -p "$dir/compile" "$dir/input" "$dir/output"
+  for ext in "${boca_exts[@]}"; do : > "$dir/compile/$ext"; done
+  cp "$jf/in" "$dir/input/$boca_name"; cp "$jf/good" "$dir/output/$boca_name"
+  printf '  %s\n' "$jf/in" > "$dir/input/linked.link"; cp "$jf/good" "$dir/output/linked"
+  find "$dir" -type f -exec chmod 0644 {} +
+}
+# Runs the tests/ scripts of the package in DIR as the autojudge does;
+# prints "passed", or "refused" and the first line they printed.
+boca_tests() {
+  local dir=$1 f s=0 before after
+  before=$(cd "$dir" && find . | sort)
+  for f in "$dir"/tests/*; do
+    chmod 0700 "$f"
+    # Quoted, where BOCA's escapeshellcmd() would leave a blank in the path.
+    (cd "$dir/tests" && sh -c "$(printf %q "$f") >stdout 2>stderr") || s=$?
+    [ "$s" = 0 ] || break
+  done
+  after=$(cd "$dir" && find . | grep -v -x -e ./tests/stdout -e ./tests/stderr | sort)
+  if [ "$after" != "$before" ]; then echo "odd: files left behind"
+  elif [ "$s" = 0 ]; then echo passed
+  else echo "refused: $(head -n 1 "$dir/tests/stdout")"; fi
+}
+run_boca() {  # EXT IN OUT: one run of compare/EXT in its own folder
+  local ext=$1 dir s=0 before last
+  dir=$(mktemp -d "$jf/boca-run.XXXX")
+  mkdir "$dir/compare" "$dir/input" "$dir/output" "$dir/team"
+  cp "$J/boca/compare/$ext" "$dir/compare/"; cp "$2" "$dir/input/$boca_name"; cp "$jf/good" "$dir/output/$boca_name"
+  chmod 0644 "$dir/compare/$ext" "$dir/input/$boca_name" "$dir/output/$boca_name"
+  chmod 0700 "$dir/output" "$dir/compare" "$dir/compare/$ext"
+  cp "$3" "$dir/team/$boca_name"
+  before=$(cd "$dir" && find . | sort)
+  (cd "$dir" && sh -c "$dir/compare/$ext $(esc_arg "$dir/team/$boca_name") $(esc_arg "$dir/output/$boca_name") $(esc_arg "$dir/input/$boca_name") >compout 2>&1") || s=$?
+  last=$(tail -n 1 "$dir/compout" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//' | cut -b 1-200)
+  if [ "$(cd "$dir" && find . | grep -v -x ./compout | sort)" != "$before" ]; then echo "odd: files left behind"; return; fi
+  case $s in
+    4) [ -n "$last" ] && echo accepted || echo "odd: YES without a text" ;;
+    6) [ -n "$last" ] && echo rejected || echo "odd: wrong answer without a text" ;;
+    5) echo "odd: presentation error" ;;
+    # BOCA keeps only the earlier lines then.
+    *) if sed '$d' "$dir/compout" | grep -q '^judge error: '; then echo failed; else echo "odd: $s, no reason before the last line"; fi ;;
+  esac
+}
+jf_boca() {
+  local p="$jf/boca-packages" ext got want
+  for ext in "${boca_exts[@]}"; do
+    [ -f "$J/boca/compare/$ext" ] || { echo "boca: no compare/$ext"; return 1; }
+  done
+  # A sound package passes, from a folder whose path is no safe word either.
+  boca_package "$p/sound"
+  boca_package "$p/path; \$(x) 'q\""
+  boca_package "$p/broken test"; cp "$jf/broken" "$p/broken test/input/zz"; cp "$jf/good" "$p/broken test/output/zz"
+  boca_package "$p/no output"; cp "$jf/in" "$p/no output/input/zz"
+  boca_package "$p/no compare"; : > "$p/no compare/compile/pas"
+  for want in "sound:passed" "path; \$(x) 'q\":passed" "broken test:refused: input/zz, compare/c: status 43: judge error: *" \
+              "no output:refused: input/zz: no output/zz*" "no compare:refused: no compare/pas*"; do
+    got=$(boca_tests "$p/${want%%:*}")
+    # shellcheck disable=SC2053  # want's tail is a pattern
+    [[ $got == ${want#*:} ]] || { echo "boca: tests/ on the package '${want%%:*}': $got"; return 1; }
+  done
+  echo "boca: tests/ passes the sound package and refuses a broken test, a test without output, a language without compare"
+  for ext in "${boca_exts[@]}"; do
+    judge_fixtures "boca (compare/$ext, as autojudging.php runs it)" run_boca "$ext" yes || return 1
+  done
+}
+
 jf_check qduoj 16_checker jf_qduoj
 jf_check hydro/qduoj 16_checker jf_hydro qduoj
 jf_check hydro/testlib 16_checker_testlib jf_hydro testlib
@@ -665,6 +754,7 @@ jf_check kattis-legacy/input_validators/palindrome 16_validator_kattis jf_input_
 jf_check kattis/input_validators 16_validator_kattis jf_input_validator kattis/input_validators
 jf_check polygon 16_checker_testlib jf_polygon
 jf_check polygon/validator.cpp 16_validator jf_polygon_validator
+jf_check boca 16_checker_boca jf_boca
 jf_collect
 
 echo "== the stdio build: whole test suite"

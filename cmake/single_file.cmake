@@ -75,6 +75,10 @@ set(about_16_validator_kattis
   "The test input's validator, CLICS protocol: `validator [--max-count N] [--max-total N] < INPUT`."
   "Exit 42 valid, 43 invalid, 1 on a bad flag; the reason on stderr. For Kattis and problem packages"
   "(input_validators/NAME/, the flags from input_validator_flags), checked by problemtools' verifyproblem.")
+set(about_16_checker_boca
+  "The BOCA compare script: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
+  "broken test. The jury's text is stdout's last line. For BOCA as compare/EXT in the problem package, an"
+  "executable built from this file (BOCA runs the compare on its host, which may have no compiler).")
 
 # Reads file into var, with the characters CMake lists treat specially
 # (';' and square brackets) replaced, so that the text can be split into lines.

@@ -150,6 +150,8 @@ const std::vector<protocol>& protocols() {
         {"16_checker_syzoj", [](const std::string&) { return strings{}; }, false, 0, 0, 1, true, false, streams_only},
         {"16_checker_pc2", [](const std::string& d) { return strings{d + "/input", d + "/jury", d}; }, true, 42, 43, 1,
          false, true, with_files},
+        {"16_checker_boca", [](const std::string& d) { return strings{d + "/user_out", d + "/jury", d + "/input"}; },
+         false, 4, 6, 43, false, false, streams_only},
     };
     return all;
 }

@@ -427,6 +427,8 @@ reply run_ejudge(const judging& c, const char* program, view v) {
         EXPECT_EQ(ejudge_comment(said), marked) << "the comment loses part of the line";
     }
     return shown(o, v, text);
+}
+
 // The text of a file as PC^2 reads a validator's feedback: its lines joined
 // with nothing between them, trimmed as it trims a judgement.
 std::string as_pc2_reads(const std::string& path) {
@@ -488,6 +490,85 @@ reply run_pc2(const judging& c, const strings& more, const std::string& rejectio
     return {o, details, ""};
 }
 
+// What BOCA makes of one compare run: compout's lines as PHP's file() gives
+// them, each without its "\n" (and a Windows build's "\r").
+strings boca_lines(const std::string& compout) {
+    strings lines;
+    std::size_t at = 0;
+    while (at < compout.size()) {
+        const std::size_t end = std::min(compout.find('\n', at), compout.size());
+        std::string line = compout.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// PHP's trim(): blanks and NUL bytes off both ends.
+std::string php_trim(const std::string& s) {
+    const std::string blanks(" \t\n\r\v\0", 6);
+    const std::size_t first = s.find_first_not_of(blanks);
+    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// A text as BOCA's sanitizeText() stores it: HTML-escaped, then backslashed.
+std::string boca_sanitized(const std::string& s) {
+    std::string escaped;
+    for (const char ch : s) {
+        if (ch == '&') escaped += "&amp;";
+        else if (ch == '<') escaped += "&lt;";
+        else if (ch == '>') escaped += "&gt;";
+        else if (ch == '"') escaped += "&quot;";
+        else if (ch == '\'') escaped += "&#39;";
+        else if (ch == '`') escaped += "&#96;";
+        else if (ch == '\\') escaped += "\\\\";
+        else if (ch == '\0') escaped += "\\0";
+        else escaped += ch;
+    }
+    return escaped;
+}
+
+// compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT, as BOCA's autojudge calls it:
+// in the run's folder, with team/, output/ and input/ in it and both
+// streams in one file. Exit 4 YES, 6 wrong answer; any other status BOCA
+// reports as a runtime error, with compout's last line dropped and its
+// earlier lines kept in the run's stderr: a broken test must say its
+// reason there. A verdict's text must reach the judges whole.
+reply run_boca(const judging& c) {
+    const temp_dir dir;
+    for (const char* folder : {"team", "output", "input"}) std::filesystem::create_directory(dir.path() + "/" + folder);
+    const std::string team = place(dir, "team/file1", c.output);
+    const std::string jury = place_jury(dir, c, "output/file1");
+    const std::string input = place(dir, "input/file1", c.input);
+    run_setup setup;
+    setup.work_dir = dir.path();
+    const strings before = names_in(dir.path());
+    const program_result r = run_program("16_checker_boca", {team, jury, input}, setup);
+
+    EXPECT_EQ(names_in(dir.path()), before);
+    // Both streams go to one file: text on one of them keeps its order.
+    EXPECT_EQ(r.err, "");
+    const strings lines = boca_lines(r.out);
+    const outcome o = by_status(r.status, 4, 6, 43);
+    if (o == outcome::failed) {
+        EXPECT_EQ(lines.size(), 2u) << r.out;
+        if (lines.size() != 2) return {o, "", ""};
+        EXPECT_EQ(lines[0], lines[1]);
+        const std::string prefix = "judge error: ";
+        EXPECT_EQ(lines[0].substr(0, prefix.size()), prefix);
+        EXPECT_LE(lines[0].size(), max_line);
+        return {o, lines[0].substr(std::min(prefix.size(), lines[0].size())), ""};
+    }
+    one_line(r.out, "compout");
+    // The judges read the last line trimmed and cut to 200 bytes, sanitized,
+    // after the answer's name; that is cut to 200 again.
+    const std::string text = php_trim(lines.empty() ? "" : lines.back()).substr(0, 200);
+    const std::string shown = (o == outcome::accepted ? "(YES)" : "(Wrong answer)") + boca_sanitized(text);
+    EXPECT_LE(shown.size(), 200u) << "the judges see it cut: " << shown;
+    return {o, text, ""};
+}
+
 struct call {
     const char* name;
     std::function<reply(const judging&)> run;
@@ -524,6 +605,7 @@ const std::vector<call> cms_calls = {{"cms", run_cms}};
 const std::vector<call> dmoj_calls = {{"dmoj", run_dmoj}};
 const std::vector<call> hustoj_calls = {{"hustoj", run_hustoj}};
 const std::vector<call> lemon_calls = {{"lemon", run_lemon}};
+const std::vector<call> boca_calls = {{"boca", run_boca}};
 const std::vector<call> syzoj_calls = {
     {"syzoj", [](const judging& c) { return run_syzoj(c, "16_checker_syzoj", view::jury); }},
     {"contestant build", [](const judging& c) { return run_syzoj(c, "16_checker_syzoj_contestant", view::contestant); }},
@@ -814,6 +896,26 @@ const check lemon_own[] = {
      }},
 };
 
+const check boca_own[] = {
+    {"short_command_line_fails", [] {
+         const temp_dir dir;
+         const program_result r = run_program("16_checker_boca", sound_pair(dir));
+         EXPECT_EQ(r.status, 43);
+         const strings lines = boca_lines(r.out);
+         ASSERT_EQ(lines.size(), 2u) << r.out;
+         EXPECT_EQ(lines[0].substr(0, 19), "judge error: usage:");
+         EXPECT_EQ(lines[1], lines[0]);
+     }},
+    {"quoted_bytes_reach_the_judges_whole", [] {
+         // Each byte the quote shows that BOCA escapes again, the widest first.
+         for (const std::string& answer : {std::string(40, '"'), std::string(40, '\\'), std::string(40, '\''),
+                                           std::string("<&>`'\"\\<&>`'\"\\"), std::string(40, '\0')}) {
+             SCOPED_TRACE(answer);
+             expect_judged(boca_calls, {"quotes", bytes_of(ab_1_1), bytes_of(answer), outcome::rejected, {"but it is"}});
+         }
+     }},
+};
+
 class testlib : public testing::TestWithParam<check> {};
 class kattis : public testing::TestWithParam<check> {};
 class ejudge : public testing::TestWithParam<check> {};
@@ -823,6 +925,7 @@ class hustoj : public testing::TestWithParam<check> {};
 class lemon : public testing::TestWithParam<check> {};
 class syzoj : public testing::TestWithParam<check> {};
 class pc2 : public testing::TestWithParam<check> {};
+class boca : public testing::TestWithParam<check> {};
 
 TEST_P(testlib, judges) { GetParam().run(); }
 TEST_P(kattis, judges) { GetParam().run(); }
@@ -833,6 +936,7 @@ TEST_P(hustoj, judges) { GetParam().run(); }
 TEST_P(lemon, judges) { GetParam().run(); }
 TEST_P(syzoj, judges) { GetParam().run(); }
 TEST_P(pc2, judges) { GetParam().run(); }
+TEST_P(boca, judges) { GetParam().run(); }
 
 INSTANTIATE_TEST_SUITE_P(protocol, testlib,
                          testing::ValuesIn(checks(testlib_calls, {std::begin(testlib_own), std::end(testlib_own)})),
@@ -854,6 +958,9 @@ INSTANTIATE_TEST_SUITE_P(protocol, lemon,
                          check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, syzoj, testing::ValuesIn(checks(syzoj_calls, {})), check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, pc2, testing::ValuesIn(checks(pc2_calls, {std::begin(pc2_own), std::end(pc2_own)})),
+                         check_name);
+INSTANTIATE_TEST_SUITE_P(protocol, boca,
+                         testing::ValuesIn(checks(boca_calls, {std::begin(boca_own), std::end(boca_own)})),
                          check_name);
 
 }  // namespace
