@@ -597,6 +597,7 @@ const std::vector<call> kattis_calls = {
 const std::vector<call> ejudge_calls = {
     {"ejudge", [](const judging& c) { return run_ejudge(c, "16_checker_testlib", view::jury); }},
     {"secret tests", [](const judging& c) { return run_ejudge(c, "16_checker_testlib_contestant", view::contestant); }},
+};
 const std::vector<call> pc2_calls = {
     {"pc2", [](const judging& c) { return run_pc2(c, {}, "No - Wrong Answer"); }},
     {"judgement named", [](const judging& c) { return run_pc2(c, {"Wrong", "Answer"}, "Wrong Answer"); }},
