@@ -61,8 +61,7 @@ set(about_16_checker_dmoj
   "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error<semi> the message on stdout,"
   "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
 set(contestant_note
-  "Built to show only contestant-safe text (CHECKER_CONTESTANT_TEXT): for judges that keep tests secret"
-  "and show the checker's line to contestants (Hydro, LOJ, UOJ, SYZOJ).")
+  "Shows only contestant-safe text (CHECKER_CONTESTANT_TEXT), for judges that keep tests secret (Hydro, LOJ, UOJ, SYZOJ).")
 set(about_16_validator
   "The test input's validator, testlib protocol: `validator [--max-count N] [--max-total N] < INPUT`."
   "Exit 0 valid, 3 invalid with a FAIL line on stderr<semi> testlib's --testset and --group are passed over."
@@ -274,7 +273,7 @@ set(title_kernels "the kernels")
 # The functions the map points at, where their part has them; the first two
 # must be there.
 set(shown_letter_counts.cpp read_counts)
-set(shown_answer_check.cpp read_answer check_answer check_impossible check_palindrome)
+set(shown_answer_check.cpp check_answer check_impossible check_palindrome)
 set(shown_test_format.cpp check_format)
 set(required_functions read_counts check_answer)
 
@@ -420,16 +419,16 @@ endfunction()
 function(add_heading name)
   math(EXPR at "${body_lines} + 2")
   list(APPEND entries "${at}|${name}")
-  math(EXPR lines "${body_lines} + 3")
+  math(EXPR lines "${body_lines} + 2")
   set(entries "${entries}" PARENT_SCOPE)
-  set(body "${body}\n// ---- ${name} ----\n\n" PARENT_SCOPE)
+  set(body "${body}\n// ---- ${name} ----\n" PARENT_SCOPE)
   set(body_lines ${lines} PARENT_SCOPE)
 endfunction()
 
 add_heading("declarations the rules need")
 list(JOIN declared " " declared_list)
-comment_lines("${declared_list}, in this order and without their comments: each is documented in \
-src/NAME.h. Every other header comes whole, right before the first part that needs it." note)
+comment_lines("${declared_list}: the headers the rules need, without their comments \
+(each is documented in src/NAME.h)." note)
 add_to_body("${note}")
 set(system_includes)
 foreach(h IN LISTS declared)
@@ -437,19 +436,29 @@ foreach(h IN LISTS declared)
   add_to_body("${text}")
 endforeach()
 
+# A part is a .cpp with the headers that come first for it, which its
+# heading names too; when there are such headers, a line names each file.
 set(emitted ${declared})
 foreach(part IN LISTS parts)
-  set(title "${title_${group_of_${part}}}")
   header_closure("${part}" needs)
+  set(part_headers)
   foreach(h IN LISTS headers)
     if(h IN_LIST needs AND NOT h IN_LIST emitted)
       list(APPEND emitted "${h}")
-      add_heading("${title}: ${h}")
-      part_text("${h}" text)
-      add_to_body("${text}")
+      list(APPEND part_headers "${h}")
     endif()
   endforeach()
-  add_heading("${title}: ${part}")
+  list(JOIN part_headers " + " names)
+  if(part_headers)
+    add_heading("${title_${group_of_${part}}}: ${names} + ${part}")
+    foreach(h IN LISTS part_headers)
+      part_text("${h}" text)
+      add_to_body("// -- ${h}\n${text}\n")
+    endforeach()
+    add_to_body("// -- ${part}\n")
+  else()
+    add_heading("${title_${group_of_${part}}}: ${part}")
+  endif()
   set(part_start ${body_lines})
   part_text("${part}" text)
   add_to_body("${text}")
@@ -522,12 +531,11 @@ endif()
 string(REPLACE "<semi>" ";" head "${head}")
 string(APPEND head
   "//\n"
-  "// Compile on Linux:   g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp\n"
-  "// Compile on Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
-  "// clang++ works alike, and -static only makes it start faster. Warning-free (-Wall -Wextra -Wpedantic) with g++\n"
-  "// and clang at C++11 to C++20 and gnu++23, -O0 and -O2, and with MinGW-w64 at C++17.\n"
+  "// Compile: g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp   (or clang++, or without -static)\n"
+  "//   Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
+  "// Warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at C++11..C++20 and gnu++23, -O0 and -O2, MinGW-w64 C++17.\n"
   "//\n"
-  "// Made from the checker's sources in src/, which are edited instead. Its parts in reading order, at these lines:\n")
+  "// Made from the checker's sources in src/, which are edited instead. Its parts in reading order, from these lines:\n")
 list(LENGTH entries n_entries)
 count_lines("${head}" head_lines)
 set(first_line 1)

@@ -132,7 +132,7 @@ if(program IN_LIST programs)
   file(READ "${WORK_DIR}/${program}.cpp" good)
   string(REGEX MATCH "\n// +([0-9]+)      check_answer\\(\\)\n" answer_entry "${good}")
   set(answer_at "${CMAKE_MATCH_1}")
-  string(REGEX MATCH "\n// +([0-9]+)  the entry point: ${program}.cpp\n" entry_entry "${good}")
+  string(REGEX MATCH "\n// +([0-9]+)  the entry point: [^\n]*${program}.cpp\n" entry_entry "${good}")
   set(entry_at "${CMAKE_MATCH_1}")
   string(REGEX MATCH "\n// +[0-9]+  the texts: verdict.cpp\n" texts_entry "${good}")
   if(NOT answer_entry OR NOT entry_entry OR NOT texts_entry)
@@ -141,12 +141,12 @@ if(program IN_LIST programs)
     math(EXPR shifted "${answer_at} + 1")
     string(REPLACE "${answer_at}      check_answer" "${shifted}      check_answer" bad1 "${good}")
     math(EXPR shifted "${entry_at} - 1")
-    string(REPLACE "${entry_at}  the entry point: ${program}" "${shifted}  the entry point: ${program}" bad2 "${good}")
+    string(REPLACE "${entry_at}  the entry point: " "${shifted}  the entry point: " bad2 "${good}")
     string(REPLACE "${texts_entry}" "\n" bad3 "${good}")
     # Each copy, what it gets wrong, and what the test must say of it.
     foreach(case
         "bad1|check_answer one line off|does not define check_answer"
-        "bad2|the entry point one line off|is not the heading of the entry point: ${program}.cpp"
+        "bad2|the entry point one line off|is not the heading of the entry point: "
         "bad3|verdict.cpp left out|are not the file's")
       string(REPLACE "|" ";" fields "${case}")
       list(GET fields 0 copy)
