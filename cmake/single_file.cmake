@@ -3,11 +3,21 @@
 #
 #   cmake -DSOURCE_DIR=src -DPROGRAM=16_checker -DOUTPUT=single/16_checker.cpp -P single_file.cmake
 #
-# The file holds, in this order: every project header the program needs
-# (following #include "x.h" recursively, each after the headers it
-# includes), then the x.cpp of each of those headers that has one, then
-# src/PROGRAM.cpp. #pragma once and the project's own #include "..." lines
-# are dropped; system includes stay where they are.
+# The file opens with a map of at most about 50 lines: what the program
+# decides, its call and exit codes, the judges that take it, how to compile
+# it, and its parts in reading order with the line each starts at (and the
+# lines where the rules' functions are defined). Then:
+#  - the declarations the rules need: the headers that the rules' .cpp files
+#    include, directly or not, in the order they need each other, their
+#    comment lines left out (src/ keeps them), so that the rules begin within
+#    the first 300 lines; large_files.h first;
+#  - the parts, each a .cpp with every header not given yet that it needs,
+#    whole: the rules (letter_counts.cpp, answer_check.cpp; test_format.cpp
+#    for a validator), the entry point src/PROGRAM.cpp, the reasons, the
+#    texts, the reader, the system's calls, the kernels.
+# #pragma once and the project's own #include "..." lines are dropped;
+# system includes stay where they are, but for a repeated one among the
+# declarations.
 #
 # All of those .cpp files become one translation unit, so names from their
 # anonymous namespaces (and file-level static names and macros) meet each
