@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kernels.h"
+#include "kernel_sets.h"
 
 namespace {
 

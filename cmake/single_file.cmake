@@ -3,11 +3,21 @@
 #
 #   cmake -DSOURCE_DIR=src -DPROGRAM=16_checker -DOUTPUT=single/16_checker.cpp -P single_file.cmake
 #
-# The file holds, in this order: every project header the program needs
-# (following #include "x.h" recursively, each after the headers it
-# includes), then the x.cpp of each of those headers that has one, then
-# src/PROGRAM.cpp. #pragma once and the project's own #include "..." lines
-# are dropped; system includes stay where they are.
+# The file opens with a map of at most about 50 lines: what the program
+# decides, its call and exit codes, the judges that take it, how to compile
+# it, and its parts in reading order with the line each starts at (and the
+# lines where the rules' functions are defined). Then:
+#  - the declarations the rules need: the headers that the rules' .cpp files
+#    include, directly or not, in the order they need each other, their
+#    comment lines left out (src/ keeps them), so that the rules begin within
+#    the first 300 lines; large_files.h first;
+#  - the parts, each a .cpp with every header not given yet that it needs,
+#    whole: the rules (letter_counts.cpp, answer_check.cpp; test_format.cpp
+#    for a validator), the entry point src/PROGRAM.cpp, the reasons, the
+#    texts, the reader, the system's calls, the kernels.
+# #pragma once and the project's own #include "..." lines are dropped;
+# system includes stay where they are, but for a repeated one among the
+# declarations.
 #
 # All of those .cpp files become one translation unit, so names from their
 # anonymous namespaces (and file-level static names and macros) meet each
@@ -58,22 +68,21 @@ set(about_16_checker_syzoj
   "Score 0 or 100 on stdout, message on stderr. For SYZOJ as spj_cpp17.cpp in the test data, which SYZOJ builds"
   "as `g++-8 -std=c++17 -O2 -mx32`.")
 set(about_16_checker_dmoj
-  "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error; the message on stdout,"
+  "The DMOJ checker: `checker IN OUT ANS`. Exit 0 accepted, 1 wrong answer, 3 judge error<semi> the message on stdout,"
   "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
 set(about_16_checker_pc2
   "The PC^2 custom validator, CLICS interface: `validator IN ANS FEEDBACK_DIR [JUDGEMENT...] < OUT`. Exit 42 accepted,"
   "43 wrong answer, 1 judge error; FEEDBACK_DIR/judgement.txt holds the judgement's name, judgementdetails.txt the"
   "reason. Reads a piped OUT to its end. For PC^2, built statically as output_validators/16_checker_pc2.")
 set(contestant_note
-  "Built to show only contestant-safe text (CHECKER_CONTESTANT_TEXT): for judges that keep tests secret"
-  "and show the checker's line to contestants (Hydro, LOJ, UOJ, SYZOJ).")
+  "Shows only contestant-safe text (CHECKER_CONTESTANT_TEXT), for judges that keep tests secret (Hydro, LOJ, UOJ, SYZOJ).")
 set(about_16_validator
   "The test input's validator, testlib protocol: `validator [--max-count N] [--max-total N] < INPUT`."
-  "Exit 0 valid, 3 invalid with a FAIL line on stderr; testlib's --testset and --group are passed over."
+  "Exit 0 valid, 3 invalid with a FAIL line on stderr<semi> testlib's --testset and --group are passed over."
   "For Polygon and Codeforces (the problem's validator, built there with MinGW on Windows).")
 set(about_16_validator_kattis
   "The test input's validator, CLICS protocol: `validator [--max-count N] [--max-total N] < INPUT`."
-  "Exit 42 valid, 43 invalid, 1 on a bad flag; the reason on stderr. For Kattis and problem packages"
+  "Exit 42 valid, 43 invalid, 1 on a bad flag<semi> the reason on stderr. For Kattis and problem packages"
   "(input_validators/NAME/, the flags from input_validator_flags), checked by problemtools' verifyproblem.")
 set(about_16_checker_boca
   "The BOCA compare script: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
@@ -259,7 +268,240 @@ if(clashes)
   message(FATAL_ERROR "${PROGRAM}: these file-private names would clash in one source file; rename them in src/:\n${text}")
 endif()
 
-# The head of the file.
+# ---- The layout.
+# Every .cpp is a part, in reading order: first the rules, which decide the
+# verdict, then the entry point, the reasons, the texts, the reader, the
+# system's calls and the kernels, the plain one first. A .cpp not named here
+# goes after the reader, a program's entry point in the entry's place.
+set(part_groups rules entry reasons texts reader more system kernels)
+set(group_rules letter_counts.cpp answer_check.cpp test_format.cpp)
+set(group_reasons reasons.cpp)
+set(group_texts verdict.cpp judgement.cpp)
+set(group_reader input_file.cpp packed_letters.cpp)
+set(group_system os_file.cpp)
+set(group_kernels kernels_plain.cpp kernels_avx2.cpp kernels_avx512.cpp kernels.cpp)
+set(title_rules "the rules")
+set(title_entry "the entry point")
+set(title_reasons "the reasons")
+set(title_texts "the texts")
+set(title_reader "the reader")
+set(title_more "more")
+set(title_system "the system's calls")
+set(title_kernels "the kernels")
+# The functions the map points at, where their part has them; the first two
+# must be there.
+set(shown_letter_counts.cpp read_counts)
+set(shown_answer_check.cpp check_answer check_impossible check_palindrome)
+set(shown_test_format.cpp check_format)
+set(required_functions read_counts check_answer)
+
+set(known_parts)
+foreach(group IN LISTS part_groups)
+  list(APPEND known_parts ${group_${group}})
+endforeach()
+set(group_entry "${entry}")
+set(group_more)
+foreach(impl IN LISTS impls)
+  if(NOT impl IN_LIST known_parts)
+    list(APPEND group_more "${impl}")
+  endif()
+endforeach()
+set(parts)
+foreach(group IN LISTS part_groups)
+  foreach(file IN LISTS group_${group})
+    if((file IN_LIST impls OR file STREQUAL entry) AND NOT file IN_LIST parts)
+      list(APPEND parts "${file}")
+      set(group_of_${file} "${group}")
+    endif()
+  endforeach()
+endforeach()
+
+# Every project header that the files include, directly or through others.
+function(header_closure files var)
+  set(found)
+  set(todo ${files})
+  while(todo)
+    list(POP_FRONT todo file)
+    project_includes("${SOURCE_DIR}/${file}" deps)
+    foreach(dep IN LISTS deps)
+      if(NOT dep IN_LIST found)
+        list(APPEND found "${dep}")
+        list(APPEND todo "${dep}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The declarations the rules need come before them, their comments left
+# out (the headers in src/ hold them): with every comment, they would put
+# the rules past the first few hundred lines. large_files.h stays first.
+set(rule_parts)
+foreach(file IN LISTS group_rules)
+  if(file IN_LIST parts)
+    list(APPEND rule_parts "${file}")
+  endif()
+endforeach()
+header_closure("${rule_parts}" rule_needs)
+set(declared)
+foreach(h IN LISTS headers)
+  if(h IN_LIST rule_needs OR h STREQUAL "large_files.h")
+    list(APPEND declared "${h}")
+  endif()
+endforeach()
+
+# A file's text as it goes in: #pragma once and the project's own includes
+# dropped, runs of blank lines made one, no blank line first.
+function(part_text file var)
+  file(READ "${SOURCE_DIR}/${file}" text)
+  set(text "\n${text}")
+  string(REGEX REPLACE "\n[ \t]*#[ \t]*pragma[ \t]+once[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n[ \t]*#[ \t]*include[ \t]*\"[^\"\n]*\"[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n\n\n+" "\n\n" text "${text}")
+  string(REGEX REPLACE "^\n+" "" text "${text}")
+  if(NOT text MATCHES "\n$")
+    string(APPEND text "\n")
+  endif()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# A header's declarations alone: no comment line, no blank line, and no
+# system include that an earlier one outside any #if already made (seen_var
+# keeps those). Comments at the end of a line of code stay.
+function(compact_text file seen_var var)
+  part_text("${file}" text)
+  string(REPLACE ";" "<semi>" text "${text}")
+  string(REPLACE "[" "<lb>" text "${text}")
+  string(REPLACE "]" "<rb>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(seen "${${seen_var}}")
+  set(depth 0)
+  set(out "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*(//.*)?$")
+      continue()
+    endif()
+    if(line MATCHES "^[ \t]*#[ \t]*if")
+      math(EXPR depth "${depth} + 1")
+    elseif(line MATCHES "^[ \t]*#[ \t]*endif")
+      math(EXPR depth "${depth} - 1")
+    elseif(depth EQUAL 0 AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>[ \t]*$")
+      if(CMAKE_MATCH_1 IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen "${CMAKE_MATCH_1}")
+    endif()
+    string(APPEND out "${line}\n")
+  endforeach()
+  string(REPLACE "<semi>" ";" out "${out}")
+  string(REPLACE "<lb>" "[" out "${out}")
+  string(REPLACE "<rb>" "]" out "${out}")
+  set(${seen_var} "${seen}" PARENT_SCOPE)
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
+# text as comment lines of at most about 110 characters.
+function(comment_lines text var)
+  string(REPLACE " " ";" words "${text}")
+  set(out "")
+  set(line "//")
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" width)
+    if(width GREATER 110 AND NOT line STREQUAL "//")
+      string(APPEND out "${line}\n")
+      set(line "//")
+    endif()
+    string(APPEND line " ${word}")
+  endforeach()
+  set(${var} "${out}${line}\n" PARENT_SCOPE)
+endfunction()
+
+function(count_lines text var)
+  string(REGEX REPLACE "[^\n]" "" newlines "${text}")
+  string(LENGTH "${newlines}" n)
+  set(${var} ${n} PARENT_SCOPE)
+endfunction()
+
+# The body: everything after the map. entries holds the map's lines as
+# LINE|TEXT, LINE counted from the body's first line.
+set(body "")
+set(body_lines 0)
+set(entries)
+function(add_to_body text)
+  count_lines("${text}" added)
+  math(EXPR lines "${body_lines} + ${added}")
+  set(body "${body}${text}" PARENT_SCOPE)
+  set(body_lines ${lines} PARENT_SCOPE)
+endfunction()
+# A part's heading, named in the map as it is here.
+function(add_heading name)
+  math(EXPR at "${body_lines} + 2")
+  list(APPEND entries "${at}|${name}")
+  math(EXPR lines "${body_lines} + 2")
+  set(entries "${entries}" PARENT_SCOPE)
+  set(body "${body}\n// ---- ${name} ----\n" PARENT_SCOPE)
+  set(body_lines ${lines} PARENT_SCOPE)
+endfunction()
+
+add_heading("declarations the rules need")
+list(JOIN declared " " declared_list)
+comment_lines("${declared_list}: the headers the rules need, without their comments \
+(each is documented in src/NAME.h)." note)
+add_to_body("${note}")
+set(system_includes)
+foreach(h IN LISTS declared)
+  compact_text("${h}" system_includes text)
+  add_to_body("${text}")
+endforeach()
+
+# A part is a .cpp with the headers that come first for it, which its
+# heading names too; when there are such headers, a line names each file.
+set(emitted ${declared})
+foreach(part IN LISTS parts)
+  header_closure("${part}" needs)
+  set(part_headers)
+  foreach(h IN LISTS headers)
+    if(h IN_LIST needs AND NOT h IN_LIST emitted)
+      list(APPEND emitted "${h}")
+      list(APPEND part_headers "${h}")
+    endif()
+  endforeach()
+  list(JOIN part_headers " + " names)
+  if(part_headers)
+    add_heading("${title_${group_of_${part}}}: ${names} + ${part}")
+    foreach(h IN LISTS part_headers)
+      part_text("${h}" text)
+      add_to_body("// -- ${h}\n${text}\n")
+    endforeach()
+    add_to_body("// -- ${part}\n")
+  else()
+    add_heading("${title_${group_of_${part}}}: ${part}")
+  endif()
+  set(part_start ${body_lines})
+  part_text("${part}" text)
+  add_to_body("${text}")
+  # Where each function the map names is defined: the line in column 0
+  # that names it and reaches a "{" before any ";".
+  foreach(fn IN LISTS shown_${part})
+    string(REGEX MATCH "(^|\n)[A-Za-z_][^\n]*[ *&]${fn}\\([^;{]*{" def "${text}")
+    if(NOT def)
+      if(fn IN_LIST required_functions)
+        message(FATAL_ERROR "${PROGRAM}: no definition of ${fn} found in ${part}")
+      endif()
+      continue()
+    endif()
+    string(FIND "${text}" "${def}" pos)
+    string(SUBSTRING "${text}" 0 ${pos} before)
+    count_lines("${before}" n)
+    if(def MATCHES "^\n")
+      math(EXPR n "${n} + 1")
+    endif()
+    math(EXPR at "${part_start} + ${n} + 1")
+    list(APPEND entries "${at}|    ${fn}()")
+  endforeach()
+endforeach()
+
+# ---- The head: what the program is for, how it is built, and the map.
 if(DEFINED about_${base})
   set(about "${about_${base}}")
 else()
@@ -268,39 +510,73 @@ endif()
 if(contestant)
   list(APPEND about ${contestant_note})
 endif()
+# What the program decides: the rule table, in the words of answer_check.h
+# and test_format.h.
+if("letter_counts.h" IN_LIST headers)
+  set(decides
+    "What it decides. The test input holds 26 counts, for a..z, read as 26 fscanf(\"%d\") calls read them. The"
+    "answer's first token, after any whitespace, is judged by the first rule that applies:"
+    "  no token                     right only when `total`, the counts' sum, is 0"
+    "  more than one count is odd   no palindrome exists: right when the token's leading number (as atoi) is -1"
+    "  otherwise                    right when its first `total` bytes read the same both ways and hold exactly"
+    "                               the letters counted (a token shorter than `total` is wrong)")
+  if("judgement.h" IN_LIST headers)
+    list(APPEND decides
+      "A test input of fewer than 26 integers, a count below 0, or a count or sum above 2147483647 is a judge error.")
+  else()
+    list(APPEND decides "A broken test input is judged as its counts read: a count that can't be read is 0.")
+  endif()
+elseif("test_format.h" IN_LIST headers)
+  set(decides
+    "What it decides: that the test input is 26 decimal integers without sign or leading zero, one space between"
+    "neighbours, on one line ended by one '\\n' with nothing before or after, each at most --max-count and their"
+    "sum at most --max-total (both 2147483647 unless given). The checker reads any input that passes without a fault.")
+else()
+  set(decides)
+endif()
+
+set(head "")
+string(APPEND head "// ${PROGRAM}.cpp: the ${base} program of the letter-count palindrome checker, in one file.\n")
+foreach(line IN LISTS about)
+  string(APPEND head "// ${line}\n")
+endforeach()
+if(decides)
+  string(APPEND head "//\n")
+  foreach(line IN LISTS decides)
+    string(APPEND head "// ${line}\n")
+  endforeach()
+endif()
+string(REPLACE "<semi>" ";" head "${head}")
+string(APPEND head
+  "//\n"
+  "// Compile: g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp   (or clang++, or without -static)\n"
+  "//   Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
+  "// Warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at C++11..C++20 and gnu++23, -O0 and -O2, MinGW-w64 C++17.\n"
+  "//\n"
+  "// Made from the checker's sources in src/, which are edited instead. Its parts in reading order, from these lines:\n")
+list(LENGTH entries n_entries)
+count_lines("${head}" head_lines)
+set(first_line 1)
+if(contestant)
+  set(first_line 2)
+endif()
+# The body's first line follows the head, the map and the define.
+math(EXPR offset "${first_line} - 1 + ${head_lines} + ${n_entries}")
+set(map "")
+foreach(entry_line IN LISTS entries)
+  string(REGEX MATCH "^([0-9]+)\\|(.*)$" unused "${entry_line}")
+  math(EXPR line "${CMAKE_MATCH_1} + ${offset}")
+  set(text "${CMAKE_MATCH_2}")
+  string(LENGTH "${line}" width)
+  string(REPEAT " " 6 pad)
+  math(EXPR width "6 - ${width}")
+  string(SUBSTRING "${pad}" 0 ${width} pad)
+  string(APPEND map "//${pad}${line}  ${text}\n")
+endforeach()
+
 set(out "")
 if(contestant)
   string(APPEND out "#define CHECKER_CONTESTANT_TEXT 1\n")
 endif()
-string(APPEND out "// ${PROGRAM}.cpp: the ${base} program of the letter-count palindrome checker, in one file.\n")
-foreach(line IN LISTS about)
-  string(APPEND out "// ${line}\n")
-endforeach()
-string(APPEND out
-  "//\n"
-  "// Written for C++11 and later. Kept warning-free (-Wall -Wextra -Wpedantic) with g++ and clang at\n"
-  "// C++11, C++14, C++17, C++20 and gnu++23, -O0 and -O2, and with MinGW-w64 at C++17. Compile:\n"
-  "//   Linux:   g++ -O2 -std=c++17 -static -o ${PROGRAM} ${PROGRAM}.cpp\n"
-  "//   Windows: x86_64-w64-mingw32-g++-posix -O2 -std=c++17 -static -o ${PROGRAM}.exe ${PROGRAM}.cpp\n"
-  "//   (clang++ works alike; -static only makes it start faster, leave it out where static libraries are missing)\n"
-  "//\n"
-  "// Generated from the checker's sources in src/, which are edited instead of this file:\n")
-list(JOIN headers " " header_list)
-list(JOIN impls " " impl_list)
-string(APPEND out "//   ${header_list}\n//   ${impl_list} ${entry}\n")
-
-foreach(file IN LISTS headers impls entry)
-  file(READ "${SOURCE_DIR}/${file}" text)
-  set(text "\n${text}")
-  string(REGEX REPLACE "\n[ \t]*#[ \t]*pragma[ \t]+once[^\n]*" "" text "${text}")
-  string(REGEX REPLACE "\n[ \t]*#[ \t]*include[ \t]*\"[^\"\n]*\"[^\n]*" "" text "${text}")
-  # Runs of blank lines the dropped lines leave behind become one.
-  string(REGEX REPLACE "\n\n\n+" "\n\n" text "${text}")
-  string(REGEX REPLACE "^\n+" "" text "${text}")
-  string(APPEND out "\n// ---- ${file} ----\n\n${text}")
-  if(NOT text MATCHES "\n$")
-    string(APPEND out "\n")
-  endif()
-endforeach()
-
+string(APPEND out "${head}${map}${body}")
 file(WRITE "${OUTPUT}" "${out}")

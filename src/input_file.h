@@ -22,14 +22,8 @@ public:
 
     // Opens path read-only (binary), or takes standard input; the cursor
     // starts at the front either way.
-    bool open(const char* path) {
-        restart();
-        return file_.open(path);
-    }
-    bool open_stdin() {
-        restart();
-        return file_.open_stdin();
-    }
+    bool open(const char* path) { restart(); return file_.open(path); }
+    bool open_stdin() { restart(); return file_.open_stdin(); }
     bool is_open() const { return file_.is_open(); }
     void close() { file_.close(); }
 
@@ -75,11 +69,7 @@ public:
 
 private:
     bool fill();
-    void restart() {
-        at_end_ = failed_ = false;
-        buf_off_ = 0;
-        pos_ = len_ = 0;
-    }
+    void restart() { at_end_ = failed_ = false; buf_off_ = 0; pos_ = len_ = 0; }
 
     os_file file_;
     bool at_end_ = false;

@@ -1,5 +1,6 @@
 #include "kernels.h"
 
+#include "kernel_sets.h"
 #include "kernels_avx2.h"
 #include "kernels_avx512.h"
 #include "kernels_plain.h"

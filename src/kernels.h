@@ -4,6 +4,8 @@
 // any CPU (kernels_plain.cpp); on x86-64 wider versions (kernels_avx2.cpp,
 // kernels_avx512.cpp) are picked at run time, in kernels.cpp, by what the
 // CPU supports. Every version gives exactly the plain version's result.
+// The attributes the loops are compiled with are in kernel_attributes.h,
+// and every version as a table, for tests and benchmarks, in kernel_sets.h.
 
 #include <array>
 #include <cstddef>
@@ -11,22 +13,6 @@
 
 using letter_tally = std::array<std::int64_t, 26>;  // slot 0 is 'a', slot 25 is 'z'
 
-// The helpers inside the byte loops (in each version and in packed_letters)
-// are inlined however the judge builds: a call per vector would cost more
-// than the work. Under g++ -O0 the loops are also optimised, or every
-// intrinsic's operands would go through the stack (tens of KiB of it once
-// inlined). clang has no such attribute, and at -O0 it inlines nothing,
-// keeping the frames small.
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
-#define CHECKER_OPTIMISED __attribute__((optimize("O2")))
-#else
-#define CHECKER_OPTIMISED
-#endif
-#if defined(__GNUC__) && (defined(__OPTIMIZE__) || !defined(__clang__))
-#define CHECKER_INLINE inline __attribute__((always_inline))
-#else
-#define CHECKER_INLINE inline
-#endif
 // A block's fold is kept out of its caller: inlined twice, once a pass, its
 // spills would not share stack, and a judge may give the checker 16 KiB.
 #if defined(__GNUC__)
@@ -54,19 +40,3 @@ std::size_t space_run(const unsigned char* p, std::size_t n);
 // the n letters to out.
 void pack_letters(const unsigned char* p, std::size_t n, unsigned char* out);
 void unpack_letters(const unsigned char* in, std::size_t n, unsigned char* out);
-
-// One set of the loops above, for tests and benchmarks that hold every
-// version against the plain one.
-struct kernel_set {
-    const char* name;
-    bool (*supported)();  // whether this CPU can run it
-    bool (*count_letters)(const unsigned char* p, std::size_t n, letter_tally& tally);
-    bool (*mirrored)(const unsigned char* f, const unsigned char* b, std::size_t n);
-    std::size_t (*space_run)(const unsigned char* p, std::size_t n);
-    void (*pack_letters)(const unsigned char* p, std::size_t n, unsigned char* out);
-    void (*unpack_letters)(const unsigned char* in, std::size_t n, unsigned char* out);
-};
-
-// Every version built into this program, the plain one first; n is set to
-// how many there are.
-const kernel_set* kernel_sets(std::size_t& n);

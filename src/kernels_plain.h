@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "kernel_attributes.h"
 #include "kernels.h"
 
 CHECKER_INLINE bool is_c_space(unsigned char c) {

@@ -42,18 +42,16 @@ public:
 private:
     bool positional_ = false;
     bool piped_ = false;
+    bool is_stdin_ = false;
+    std::int64_t base_ = 0;  // file offset of the front cursor at open
 #if defined(_WIN32) || defined(CHECKER_STDIO)
     // One handle serves both cursors: a second open of the path could meet
     // another file, were the path renamed in between.
     std::FILE* file_ = nullptr;
-    bool is_stdin_ = false;
     bool moved_ = false;     // read_at left the handle away from the front cursor
-    std::int64_t base_ = 0;  // file offset of the front cursor at open
     std::int64_t front_ = 0; // bytes read at the front cursor since
 #else
     int fd_ = -1;
-    bool is_stdin_ = false;
-    std::int64_t base_ = 0;  // file offset of the front cursor at open
 #endif
 };
 

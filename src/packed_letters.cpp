@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel_attributes.h"
 #include "kernels.h"
 
 namespace {

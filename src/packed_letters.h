@@ -19,11 +19,7 @@ public:
     // Frees what is held. Called by the owner, not by a destructor: a
     // destructor on the scan's path would bring in the C++ runtime's
     // unwinding, which a checker linked against the C library alone lacks.
-    void release() {
-        std::free(mem_);
-        mem_ = nullptr;
-        size_ = capacity_ = 0;
-    }
+    void release() { std::free(mem_); mem_ = nullptr; size_ = capacity_ = 0; }
 
     // Appends the k letters at p, each 'a'..'z'; memory grows as they come.
     // False when it can't.

@@ -1,0 +1,19 @@
+#pragma once
+
+// How the byte loops of kernels.h are compiled, in each version and in
+// packed_letters. Their helpers are inlined however the judge builds: a call
+// per vector would cost more than the work. Under g++ -O0 the loops are also
+// optimised, or every intrinsic's operands would go through the stack (tens
+// of KiB of it once inlined). clang has no such attribute, and at -O0 it
+// inlines nothing, keeping the frames small.
+
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
+#define CHECKER_OPTIMISED __attribute__((optimize("O2")))
+#else
+#define CHECKER_OPTIMISED
+#endif
+#if defined(__GNUC__) && (defined(__OPTIMIZE__) || !defined(__clang__))
+#define CHECKER_INLINE inline __attribute__((always_inline))
+#else
+#define CHECKER_INLINE inline
+#endif
