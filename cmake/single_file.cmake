@@ -45,14 +45,15 @@ endforeach()
 set(about_16_checker
   "The silent checker: `16_checker TEST_INPUT ANSWER [ignored...]`. Exit status 0 accepted, 1 rejected. Prints nothing."
   "Taken as it is by QDUOJ (special judge code), Hydro (checker_type: qduoj, as chk.cc.cc17o2), LOJ (interface: qduoj)"
-  "and ejudge (check_cmd, an executable built from this file).")
+  "and ejudge (its silent/ folder: check_cmd, an executable built from this file).")
 set(about_16_checker_testlib
   "The testlib-protocol checker: `check IN OUT ANS [RESULT_FILE [-appes]]`. Exit 0 ok, 1 wrong answer, 3 fail,"
   "the verdict line on stderr. For Codeforces and Polygon (check.cpp, built there with MinGW on Windows), UOJ,"
-  "Hydro (checker_type: testlib, as chk.cc.cc17o2), LemonLime's testlib mode and Yandex Contest.")
+  "Hydro (checker_type: testlib, as chk.cc.cc17o2), ejudge (check_cmd with use_corr = 1, built statically),"
+  "LemonLime's testlib mode and Yandex Contest.")
 set(about_16_checker_kattis
   "The CLICS output validator: `validator IN ANS FEEDBACK_DIR [flags...] < OUT`. Exit 42 accepted, 43 wrong answer,"
-  "messages in FEEDBACK_DIR/judgemessage.txt. For DOMjudge, Kattis and problem packages, PC^2,"
+  "messages in FEEDBACK_DIR/judgemessage.txt. For DOMjudge, Kattis and problem packages,"
   "LOJ (interface: domjudge) and Hydro (checker_type: kattis, as chk.cc.cc17o2).")
 set(about_16_checker_cms
   "The CMS comparator: `checker INPUT CORRECT_OUTPUT USER_OUTPUT`. Score 0.0 or 1.0 on stdout, message on stderr, exit 0."
@@ -72,7 +73,7 @@ set(about_16_checker_dmoj
   "which DMOJ shows. For DMOJ's bridged checker with type: testlib (lang CPP17).")
 set(about_16_checker_pc2
   "The PC^2 custom validator, CLICS interface: `validator IN ANS FEEDBACK_DIR [JUDGEMENT...] < OUT`. Exit 42 accepted,"
-  "43 wrong answer, 1 judge error; FEEDBACK_DIR/judgement.txt holds the judgement's name, judgementdetails.txt the"
+  "43 wrong answer, 1 judge error. FEEDBACK_DIR/judgement.txt holds the judgement's name, judgementdetails.txt the"
   "reason. Reads a piped OUT to its end. For PC^2, built statically as output_validators/16_checker_pc2.")
 set(contestant_note
   "Shows only contestant-safe text (CHECKER_CONTESTANT_TEXT), for judges that keep tests secret (Hydro, LOJ, UOJ, SYZOJ).")

@@ -1,5 +1,5 @@
-// Judges one answer as a CLICS output validator (DOMjudge, Kattis, PC^2,
-// Hydro's kattis type, LOJ's domjudge interface):
+// Judges one answer as a CLICS output validator (DOMjudge, Kattis, Hydro's
+// kattis type, LOJ's domjudge interface; PC^2 has 16_checker_pc2):
 // validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT. The contestant's
 // output is standard input, a file or a pipe; the jury's ANSWER and the
 // flags are never read. Exit 42 accepted, 43 wrong answer, 1 when the test
