@@ -137,7 +137,7 @@ scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_
         const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
         if (ans.failed()) return scan_result::unreadable;
         if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
-            fault = scan_fault{scan_side::file_pairs, off, k, f, have ? b : nullptr};
+            fault = scan_fault{off, f, have ? b : nullptr, static_cast<std::uint32_t>(k), scan_side::file_pairs};
             return scan_result::at_fault;
         }
         off += static_cast<std::int64_t>(k);
@@ -148,7 +148,7 @@ scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_
         const std::size_t k = ans.next(m, 1);
         if (ans.failed()) return scan_result::unreadable;
         if (k == 0 || !is_letter(m[0])) {
-            fault = scan_fault{scan_side::file_middle, half, k, m, nullptr};
+            fault = scan_fault{half, m, nullptr, static_cast<std::uint32_t>(k), scan_side::file_middle};
             return scan_result::at_fault;
         }
         middle = m[0] - 'a';
@@ -176,7 +176,8 @@ scan_result scan_held(input_file& ans, std::int64_t n, letter_tally& cnt1, packe
         if (ans.failed()) return scan_result::unreadable;
         // From half to back is the one middle byte of an odd stretch.
         if (k == 0 || !(at < half ? count_letters(p, k, front) : is_letter(p[0]))) {
-            fault = scan_fault{at < half ? scan_side::stream_front : scan_side::stream_middle, at, k, p, nullptr};
+            const scan_side side = at < half ? scan_side::stream_front : scan_side::stream_middle;
+            fault = scan_fault{at, p, nullptr, static_cast<std::uint32_t>(k), side};
             return scan_result::at_fault;
         }
         if (at >= half) middle = p[0] - 'a';
@@ -189,7 +190,7 @@ scan_result scan_held(input_file& ans, std::int64_t n, letter_tally& cnt1, packe
         if (ans.failed()) return scan_result::unreadable;
         held.get(static_cast<std::size_t>(n - at - static_cast<std::int64_t>(k)), k, mirror_block);
         if (k == 0 || !mirrored(mirror_block, p, k)) {
-            fault = scan_fault{scan_side::stream_back, at, k, p, mirror_block};
+            fault = scan_fault{at, p, mirror_block, static_cast<std::uint32_t>(k), scan_side::stream_back};
             return scan_result::at_fault;
         }
         at += static_cast<std::int64_t>(k);

@@ -31,10 +31,9 @@ enum class scan_side : std::uint8_t {
 // What a scan saw where it stopped at a fault: the block in hand there.
 // Plain data: the pointers are into the answer's buffers or the scan's
 // mirror buffer, which keep those bytes until the answer is read again.
+// Kept small: it is in check_palindrome's frame all through the scan.
 struct scan_fault {
-    scan_side side;
     std::int64_t at;  // position of the block's first byte, counted from the token's
-    std::size_t k;    // bytes in the block; 0 when the answer ended there
     // The block's bytes: a file's front bytes of the pairs, or the bytes a
     // stream read.
     const unsigned char* p;
@@ -42,6 +41,8 @@ struct scan_fault {
     // they could not be read whole); for stream_back, the k held letters
     // that p must mirror.
     const unsigned char* mirror;
+    std::uint32_t k;  // bytes in the block, at most one read block; 0 when the answer ended there
+    scan_side side;
 };
 
 // Whether the token starts with a leading number of -1 (a minus, zeros, a
