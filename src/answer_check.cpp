@@ -13,6 +13,8 @@
 
 namespace {
 
+// A verdict not judged yet (unreadable) that carries the counts' total and
+// how many letters have an odd count.
 verdict start(const letter_counts& c);
 
 // How a scan of the examined stretch ended.
@@ -22,8 +24,9 @@ enum class scan_result {
     unreadable,  // a read failed, or there was no memory to hold a stream's front half
 };
 
-// A regular file, read outside in at its offsets; a pipe or device, front
-// to back. Both read only the n bytes from the cursor, the token's first.
+// The scans of the n bytes from the cursor, the token's first: a regular
+// file outside in, read at its offsets; a pipe or device front to back.
+// Each reads only those n bytes, and stops at the first fault it meets.
 scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault);
 scan_result scan_stream(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault);
 
