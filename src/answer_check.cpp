@@ -17,6 +17,9 @@ namespace {
 // how many letters have an odd count.
 verdict start(const letter_counts& c);
 
+// No token: right only when nothing was to be written.
+verdict check_missing(const letter_counts& c);
+
 // How a scan of the examined stretch ended.
 enum class scan_result {
     whole,       // every pair mirrored and every byte a letter: cnt1 holds the stretch's letters
@@ -30,6 +33,9 @@ enum class scan_result {
 scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault);
 scan_result scan_stream(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault);
 
+// The verdict for a token that reads as -1 where a palindrome exists.
+void minus_one_instead(verdict& v, const letter_counts& c);
+
 }  // namespace
 
 answer_token read_answer(input_file& ans) {
@@ -38,18 +44,18 @@ answer_token read_answer(input_file& ans) {
     return ans.failed() ? answer_token::unreadable : answer_token::missing;
 }
 
+// Each verdict is made in the frame of the rule that gives it: no verdict
+// of check_answer's own waits on the stack under the scan.
 verdict check_answer(input_file& ans, answer_token token, const letter_counts& c, detail d) {
-    verdict v = start(c);
     switch (token) {
-        case answer_token::unreadable:
-            return v;
-        case answer_token::missing:
-            v.why = c.total == 0 ? reason::empty_answer : reason::missing;
-            return v;
         case answer_token::present:
+            return c.odd > 1 ? check_impossible(ans, c) : check_palindrome(ans, c, d);
+        case answer_token::missing:
+            return check_missing(c);
+        case answer_token::unreadable:
             break;
     }
-    return c.odd > 1 ? check_impossible(ans, c) : check_palindrome(ans, c, d);
+    return start(c);
 }
 
 verdict check_impossible(input_file& ans, const letter_counts& c) {
@@ -86,10 +92,7 @@ verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
                 // it may only find the answer unreadable on reading it again.
                 if (v.accepted()) v.why = reason::unreadable;
             }
-            if (minus_one && v.judged()) {
-                v = start(c);  // the scan's facts are about a token that is no palindrome attempt
-                v.why = reason::minus_one_possible;
-            }
+            if (minus_one && v.judged()) minus_one_instead(v, c);
             return v;
         }
     }
@@ -118,6 +121,31 @@ verdict start(const letter_counts& c) {
     return v;
 }
 
+verdict check_missing(const letter_counts& c) {
+    verdict v = start(c);
+    v.why = c.total == 0 ? reason::empty_answer : reason::missing;
+    return v;
+}
+
+// The scan's facts are about a token that is no palindrome attempt: none
+// of them is kept. A function of its own, as stop_at below, so that an
+// unoptimised build keeps no temporary verdict in the frame under the scan.
+void minus_one_instead(verdict& v, const letter_counts& c) {
+    v = start(c);
+    v.why = reason::minus_one_possible;
+}
+
+// Records where a scan stopped, and says that it stopped at a fault.
+scan_result stop_at(scan_fault& fault, scan_side side, std::int64_t at, std::size_t k, const unsigned char* p,
+                    const unsigned char* mirror) {
+    fault.at = at;
+    fault.p = p;
+    fault.mirror = mirror;
+    fault.k = static_cast<std::uint32_t>(k);  // at most a block
+    fault.side = side;
+    return scan_result::at_fault;
+}
+
 // Turns the front half's tally into the whole stretch's: the back half
 // mirrors the front, and an odd stretch adds its middle letter (-1: none).
 void count_both_halves(letter_tally& cnt1, int middle) {
@@ -140,8 +168,7 @@ scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_
         const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
         if (ans.failed()) return scan_result::unreadable;
         if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
-            fault = scan_fault{off, f, have ? b : nullptr, static_cast<std::uint32_t>(k), scan_side::file_pairs};
-            return scan_result::at_fault;
+            return stop_at(fault, scan_side::file_pairs, off, k, f, have ? b : nullptr);
         }
         off += static_cast<std::int64_t>(k);
     }
@@ -151,8 +178,7 @@ scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_
         const std::size_t k = ans.next(m, 1);
         if (ans.failed()) return scan_result::unreadable;
         if (k == 0 || !is_letter(m[0])) {
-            fault = scan_fault{half, m, nullptr, static_cast<std::uint32_t>(k), scan_side::file_middle};
-            return scan_result::at_fault;
+            return stop_at(fault, scan_side::file_middle, half, k, m, nullptr);
         }
         middle = m[0] - 'a';
     }
@@ -179,9 +205,7 @@ scan_result scan_held(input_file& ans, std::int64_t n, letter_tally& cnt1, packe
         if (ans.failed()) return scan_result::unreadable;
         // From half to back is the one middle byte of an odd stretch.
         if (k == 0 || !(at < half ? count_letters(p, k, front) : is_letter(p[0]))) {
-            const scan_side side = at < half ? scan_side::stream_front : scan_side::stream_middle;
-            fault = scan_fault{at, p, nullptr, static_cast<std::uint32_t>(k), side};
-            return scan_result::at_fault;
+            return stop_at(fault, at < half ? scan_side::stream_front : scan_side::stream_middle, at, k, p, nullptr);
         }
         if (at >= half) middle = p[0] - 'a';
         if (at < half && !held.add(p, k)) return scan_result::unreadable;  // no memory to hold it
@@ -193,8 +217,7 @@ scan_result scan_held(input_file& ans, std::int64_t n, letter_tally& cnt1, packe
         if (ans.failed()) return scan_result::unreadable;
         held.get(static_cast<std::size_t>(n - at - static_cast<std::int64_t>(k)), k, mirror_block);
         if (k == 0 || !mirrored(mirror_block, p, k)) {
-            fault = scan_fault{at, p, mirror_block, static_cast<std::uint32_t>(k), scan_side::stream_back};
-            return scan_result::at_fault;
+            return stop_at(fault, scan_side::stream_back, at, k, p, mirror_block);
         }
         at += static_cast<std::int64_t>(k);
     }
