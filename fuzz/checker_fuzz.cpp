@@ -2,7 +2,8 @@
 // the test input and the answer, from a regular file and from a pipe, with
 // and without reasons, and checks that their verdicts agree and, where the
 // counts are simple, that each scan's reason is the one worked out plainly
-// for its own order (outside in for a file, front to back for a pipe).
+// for its own order (outside in for a file, front to back for a pipe). With
+// reasons or without, each scan's outcome is the same.
 //
 // The first byte picks how the rest is used:
 //   bits 0-1  0: raw, split by the next byte; 1: 26 small counts from 26 bytes,
@@ -56,6 +57,9 @@ bool same(const verdict& a, const verdict& b) {
            a.head.size == b.head.size && a.head.cut == b.head.cut &&
            std::memcmp(a.head.bytes, b.head.bytes, a.head.size) == 0;
 }
+
+// 0 accepted, 1 rejected, 2 not judged.
+int outcome_of(const verdict& v) { return !v.judged() ? 2 : v.accepted() ? 0 : 1; }
 
 bool space(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
 
@@ -350,8 +354,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!counted) return 0;
     // Every way of reading gives the same verdict; each scan its own reason,
     // and both the same one when the plain reasons agree.
-    if (quick_file.accepted() != file.accepted() || quick_piped.accepted() != file.accepted()) abort();
-    if (piped.accepted() != file.accepted()) abort();
+    // A reason never changes the outcome: each scan's verdict with reasons
+    // is accepted, rejected or unreadable exactly when its status alone is.
+    if (outcome_of(file) != outcome_of(quick_file) || outcome_of(piped) != outcome_of(quick_piped)) abort();
+    if (quick_piped.accepted() != quick_file.accepted()) abort();
     model from_file;
     model from_pipe;
     if (expected(input, answer, false, from_file) && expected(input, answer, true, from_pipe)) {

@@ -5,423 +5,36 @@
 
 #include "kernels.h"
 #include "packed_letters.h"
+#include "reasons.h"
+
+// The three rules first, then the scans they use. The scans decide alone:
+// on a fault they hand back what they saw there, and the reasons (reasons.h)
+// are asked only after the scan has returned, and only for why.
 
 namespace {
 
-constexpr std::size_t block = input_file::block;
+// A verdict not judged yet (unreadable) that carries the counts' total and
+// how many letters have an odd count.
+verdict start(const letter_counts& c);
 
-verdict start(const letter_counts& c) {
-    verdict v;
-    v.total = c.total;
-    v.odd = c.odd;
-    return v;
-}
+// No token: right only when nothing was to be written.
+verdict check_missing(const letter_counts& c);
 
-constexpr auto wide = static_cast<std::int64_t>(block);
-
-// Where a reason looks: the block-aligned run of pairs that holds the first
-// pair at fault, q. Its front side is [front, front_end) and the middle when
-// that run reaches it; its back side, the bytes those pairs mirror, is
-// [back, back_end). touch: nothing lies unread between the two sides.
-struct window {
-    std::int64_t front = 0;
-    std::int64_t front_end = 0;
-    std::int64_t back = 0;
-    std::int64_t back_end = 0;
-    bool touch = false;
-
-    window(std::int64_t n, std::int64_t q) {
-        const std::int64_t half = n / 2;
-        front = q - q % wide;
-        front_end = std::min(front + wide, n - half);  // the middle included
-        back_end = n - front;
-        back = std::max(n - front - wide, n - half);
-        touch = front_end == n - half;
-    }
+// How a scan of the examined stretch ended.
+enum class scan_result {
+    whole,       // every pair mirrored and every byte a letter: cnt1 holds the stretch's letters
+    at_fault,    // a pair or byte at fault, or the answer ended first: the scan_fault says where
+    unreadable,  // a read failed, or there was no memory to hold a stream's front half
 };
 
-// The reasons a window gives. A token's end seen in it comes first: the
-// pairs outside it then hold bytes past the token's end. Else the fault of
-// the outermost pair: its front byte, its back byte, or the two differing.
-void ends(verdict& v, std::int64_t at, int c, bool exact) {
-    v.why = reason::too_short;
-    v.length = at;
-    v.at_eof = c < 0;
-    v.first = c < 0 ? 0 : static_cast<unsigned char>(c);
-    v.exact = exact;
-}
-void not_letter(verdict& v, std::int64_t at, unsigned char c) {
-    v.why = reason::not_a_letter;
-    v.at = at;
-    v.first = c;
-}
-void differ(verdict& v, std::int64_t at, std::int64_t at2, unsigned char c1, unsigned char c2) {
-    v.why = reason::pair_differs;
-    v.at = at;
-    v.at2 = at2;
-    v.first = c1;
-    v.second = c2;
-}
+// The scans of the n bytes from the cursor, the token's first: a regular
+// file outside in, read at its offsets; a pipe or device front to back.
+// Each reads only those n bytes, and stops at the first fault it meets.
+scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault);
+scan_result scan_stream(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault);
 
-// The answer's file ends at position e, before n. A file's scan finds that
-// at its outermost pair, whose back byte is missing, and its reason knows
-// e only where that pair's window holds it; a stream tells the same.
-void file_ends(verdict& v, std::int64_t n, std::int64_t e) {
-    const window w(n, 0);
-    const bool exact = e < w.front_end || e > w.back || w.touch;
-    ends(v, exact ? e : w.back, -1, exact);
-}
-
-// The first token's end among the k bytes at p, at position at: whitespace,
-// or the end of the file after them when they are fewer than want. Gives its
-// position, or -1, and its byte in c (-1 at the end of the file).
-std::int64_t end_in(const unsigned char* p, std::size_t k, std::size_t want, std::int64_t at, int& c) {
-    // Runs of 64 bytes are tested whole, a loop without an early exit that
-    // compilers vectorize; only the run that holds whitespace is searched.
-    constexpr std::size_t run = 64;
-    std::size_t from = 0;
-    for (; from + run <= k; from += run) {
-        unsigned any = 0;  // is_space, in a form that vectorizes
-        for (std::size_t i = from; i < from + run; ++i) {
-            const unsigned b = p[i];
-            any |= static_cast<unsigned>(b == ' ') | static_cast<unsigned>(b - 9U < 5U);
-        }
-        if (any != 0) break;
-    }
-    for (std::size_t i = from; i < k; ++i) {
-        if (is_space(p[i])) {
-            c = p[i];
-            return at + static_cast<std::int64_t>(i);
-        }
-    }
-    c = -1;
-    return k < want ? at + static_cast<std::int64_t>(k) : -1;
-}
-
-bool token_byte_in(const unsigned char* p, std::size_t k) {
-    for (std::size_t i = 0; i < k; ++i) {
-        if (!is_space(p[i])) return true;
-    }
-    return false;
-}
-
-// The window's front side, held while its back side is read.
-unsigned char front_side[block];
-
-// Bytes of the answer already in hand: k of them from position at.
-struct in_hand {
-    const unsigned char* p = nullptr;
-    std::int64_t at = 0;
-    std::size_t k = 0;
-
-    in_hand() = default;
-    in_hand(const unsigned char* bytes, std::int64_t from, std::size_t n) : p(bytes), at(from), k(n) {}
-
-    // The n bytes from position from, if all are here.
-    const unsigned char* get(std::int64_t from, std::size_t n) const {
-        const bool inside = p != nullptr && from >= at && from + static_cast<std::int64_t>(n) <= at + static_cast<std::int64_t>(k);
-        return inside ? p + (from - at) : nullptr;
-    }
-};
-
-// The reason for a file whose first pair at fault is q, from the window
-// around q, read at its offsets (base is the token's) unless the scan's
-// far block, far, holds it. False when the window shows no fault after all
-// (the file changed) or can't be read.
-bool explain_file(input_file& ans, std::int64_t base, std::int64_t n, std::int64_t q, const in_hand& far,
-                  verdict& v) {
-    const window w(n, q);
-    const auto want = static_cast<std::size_t>(w.front_end - w.front);
-    const auto back_want = static_cast<std::size_t>(w.back_end - w.back);
-    // The front buffer often holds the front side, and the scan's far block
-    // the back side. Reading at an offset reuses one buffer, so a side read
-    // while the other is in it, or before it is read, is held in front_side.
-    const unsigned char* front = ans.buffered(base + w.front, want);
-    const unsigned char* p = back_want > 0 ? far.get(w.back, back_want) : nullptr;
-    std::size_t got = want;
-    if (front == nullptr && want > 0) {
-        if (p != nullptr) {
-            std::memcpy(front_side, p, back_want);
-            p = front_side;
-        }
-        got = ans.read_at(base + w.front, front, want);
-        if (ans.failed()) return false;
-        if (p == nullptr) {
-            std::memcpy(front_side, front, got);
-            front = front_side;
-        }
-    }
-    std::size_t back_got = p != nullptr ? back_want : 0;
-    if (p == nullptr && back_want > 0 && got == want) {
-        back_got = ans.read_at(base + w.back, p, back_want);
-        if (ans.failed()) return false;
-    }
-
-    int c = 0;
-    const std::int64_t end = end_in(front, got, want, w.front, c);
-    if (end >= 0) {
-        ends(v, end, c, true);
-        const auto after = static_cast<std::size_t>(end - w.front) + 1;
-        v.more = c >= 0 && ((after < got && token_byte_in(front + after, got - after)) ||
-                            (w.touch && token_byte_in(p, back_got)));
-        return true;
-    }
-    const std::int64_t back_end = end_in(p, back_got, back_want, w.back, c);
-    if (back_end >= 0) {
-        // Unread bytes before it may end the token sooner; the end of the
-        // file is known only where a byte was read just before it.
-        ends(v, back_end, c, w.touch || (c < 0 && back_got > 0));
-        const auto after = static_cast<std::size_t>(back_end - w.back) + 1;
-        v.more = c >= 0 && w.touch && after < back_got && token_byte_in(p + after, back_got - after);
-        return true;
-    }
-    const std::int64_t half = n / 2;
-    for (std::int64_t i = w.front; i < std::min(w.front_end, half); ++i) {
-        const unsigned char f = front[i - w.front];
-        const unsigned char b = p[n - 1 - i - w.back];
-        if (!is_letter(f)) not_letter(v, i, f);
-        else if (!is_letter(b)) not_letter(v, n - 1 - i, b);
-        else if (f != b) differ(v, i, n - 1 - i, f, b);
-        else continue;
-        return true;
-    }
-    if (n % 2 != 0 && w.front_end > half && !is_letter(front[half - w.front])) {
-        not_letter(v, half, front[half - w.front]);
-        return true;
-    }
-    return false;
-}
-
-// The first pair at fault in a block of k pairs whose front bytes f are at
-// position off, against the bytes b that mirror them (nullptr when the far
-// end could not be read whole: then the outermost pair lacks its back byte).
-std::int64_t first_fault(const unsigned char* f, const unsigned char* b, std::size_t k, std::int64_t off) {
-    if (b == nullptr) return off;
-    for (std::size_t i = 0; i < k; ++i) {
-        if (!is_letter(f[i]) || f[i] != b[k - 1 - i]) return off + static_cast<std::int64_t>(i);
-    }
-    return off;  // not reached: the block was at fault
-}
-
-// Turns the front half's tally into the whole stretch's: the back half
-// mirrors the front, and an odd stretch adds its middle letter (-1: none).
-void count_both_halves(letter_tally& cnt1, int middle) {
-    for (std::int64_t& t : cnt1) t *= 2;
-    if (middle >= 0) ++cnt1[static_cast<std::size_t>(middle)];
-}
-
-// The scan of a regular file: the front half is read front to back, and
-// for each block of it the block that mirrors it is read at its offset at
-// the far end. Only what the pairs need is read.
-bool scan_file(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
-    const std::int64_t base = ans.offset();
-    const std::int64_t half = n / 2;
-    letter_tally& front = cnt1;  // the front half's letters, doubled at the end for the back half's
-    for (std::int64_t off = 0; off < half;) {
-        const unsigned char* f = nullptr;
-        const std::size_t k = ans.next(f, static_cast<std::size_t>(std::min<std::int64_t>(block, half - off)));
-        const std::int64_t far = base + n - off - static_cast<std::int64_t>(k);
-        const unsigned char* b = ans.buffered(far, k);
-        const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
-        if (ans.failed()) {
-            v.why = reason::unreadable;
-            return false;
-        }
-        if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
-            v.why = reason::unexplained;
-            if (d == detail::status_only) return false;
-            const std::int64_t q = have ? first_fault(f, b, k, off) : off;
-            const in_hand held_far{have ? b : nullptr, n - off - static_cast<std::int64_t>(k), k};
-            if (!explain_file(ans, base, n, q, held_far, v)) v.why = reason::unreadable;
-            return false;
-        }
-        off += static_cast<std::int64_t>(k);
-    }
-    int middle = -1;  // the middle letter of an odd stretch
-    if (n % 2 != 0) {
-        const unsigned char* m = nullptr;
-        const std::size_t k = ans.next(m, 1);
-        if (ans.failed()) {
-            v.why = reason::unreadable;
-            return false;
-        }
-        if (k == 0 || !is_letter(m[0])) {
-            v.why = reason::unexplained;
-            if (d == detail::status_only) return false;
-            if (!explain_file(ans, base, n, half, in_hand{}, v)) v.why = reason::unreadable;
-            return false;
-        }
-        middle = m[0] - 'a';
-    }
-    count_both_halves(cnt1, middle);
-    return true;
-}
-
-// The held front half's letters at the positions a back block pairs with.
-unsigned char mirror_block[block];
-
-// Reads a stream on from position at, where the k bytes at p were read,
-// up to position to, looking for the token's end: gives its position (-1
-// when not met) and its byte in c (-1 at the end of the file), and in more
-// whether a token byte follows it before to. False on a read error.
-bool stream_end(input_file& ans, const unsigned char* p, std::size_t k, std::int64_t at, std::int64_t to,
-                std::int64_t& end, int& c, bool& more) {
-    end = -1;
-    c = -1;
-    more = false;
-    for (;;) {
-        k = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(k), to - at));
-        for (std::size_t i = 0; i < k && !more; ++i) {
-            if (end < 0 && is_space(p[i])) {
-                end = at + static_cast<std::int64_t>(i);
-                c = p[i];
-            } else if (end >= 0 && !is_space(p[i])) {
-                more = true;
-            }
-        }
-        at += static_cast<std::int64_t>(k);
-        if (at >= to || more) return true;
-        k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(wide, to - at)));
-        if (ans.failed()) return false;
-        if (k == 0) {
-            if (end < 0) end = at;
-            return true;
-        }
-    }
-}
-
-// The reason for a stream whose front side met, in the k bytes at p at
-// position at, a byte that is not a letter (or its end, when k is 0).
-bool explain_front(input_file& ans, const unsigned char* p, std::size_t k, std::int64_t at, std::int64_t n,
-                   verdict& v) {
-    std::size_t i = 0;
-    while (i < k && is_letter(p[i])) ++i;
-    const std::int64_t pos = at + static_cast<std::int64_t>(i);
-    const unsigned char byte = i < k ? p[i] : 0;
-    const window w(n, pos);
-    std::int64_t end = -1;
-    int c = -1;
-    bool more = false;
-    // Where the two sides of the window meet, a file reads both as one run.
-    if (!stream_end(ans, p + i, k - i, pos, w.touch ? w.back_end : w.front_end, end, c, more)) return false;
-    if (end >= 0 && c < 0) {
-        file_ends(v, n, end);
-    } else if (end >= 0) {
-        ends(v, end, c, true);
-        v.more = more;
-    } else {
-        not_letter(v, pos, byte);
-    }
-    return true;
-}
-
-// The reason for a stream whose back side met, in the k bytes at p at
-// position at, a byte that is not the letter it mirrors in f (or its end,
-// when k is 0). Only what a file's reason knows is told, so that both agree.
-bool explain_back(input_file& ans, const unsigned char* p, const unsigned char* f, std::size_t k, std::int64_t at,
-                  std::int64_t n, verdict& v) {
-    std::size_t i = 0;
-    while (i < k && is_letter(p[i]) && p[i] == f[k - 1 - i]) ++i;
-    const std::int64_t pos = at + static_cast<std::int64_t>(i);
-    const unsigned char byte = i < k ? p[i] : 0;
-    const unsigned char mirror = i < k ? f[k - 1 - i] : 0;
-    const window w(n, n - 1 - pos);
-    std::int64_t end = -1;
-    int c = -1;
-    bool more = false;
-    if (!stream_end(ans, p + i, k - i, pos, w.back_end, end, c, more)) return false;
-    if (end >= 0 && c < 0) {
-        file_ends(v, n, end);
-    } else if (end >= 0) {
-        ends(v, end, c, w.touch);
-        v.more = more && w.touch;
-    } else if (!is_letter(byte)) {
-        not_letter(v, pos, byte);
-    } else {
-        differ(v, n - 1 - pos, pos, mirror, byte);
-    }
-    return true;
-}
-
-// The scan of a pipe or device, which can only be read front to back: the
-// front half is held and counted as it arrives, and the back half is
-// compared against it as it arrives. A byte that is not a letter ends the
-// reading at once when only the status is wanted.
-bool scan_held(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1, packed_letters& held) {
-    const std::int64_t half = n / 2;
-    const std::int64_t back = n - half;  // position of the first byte of the back half
-    letter_tally& front = cnt1;  // the front half's letters, doubled at the end for the back half's
-    int middle = -1;              // the middle letter of an odd stretch
-    for (std::int64_t at = 0; at < back;) {
-        const unsigned char* p = nullptr;
-        const std::int64_t upto = at < half ? half : back;
-        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, upto - at)));
-        if (ans.failed()) {
-            v.why = reason::unreadable;
-            return false;
-        }
-        // From half to back is the one middle byte of an odd stretch.
-        if (k == 0 || !(at < half ? count_letters(p, k, front) : is_letter(p[0]))) {
-            v.why = reason::unexplained;
-            if (d == detail::status_only) return false;
-            if (!explain_front(ans, p, k, at, n, v)) v.why = reason::unreadable;
-            return false;
-        }
-        if (at >= half) middle = p[0] - 'a';
-        if (at < half && !held.add(p, k)) {
-            v.why = reason::unreadable;  // no memory to hold it
-            return false;
-        }
-        at += static_cast<std::int64_t>(k);
-    }
-    for (std::int64_t at = back; at < n;) {
-        const unsigned char* p = nullptr;
-        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, n - at)));
-        if (ans.failed()) {
-            v.why = reason::unreadable;
-            return false;
-        }
-        const unsigned char* f = mirror_block;
-        held.get(static_cast<std::size_t>(n - at - static_cast<std::int64_t>(k)), k, mirror_block);
-        if (k == 0 || !mirrored(f, p, k)) {
-            v.why = reason::unexplained;
-            if (d == detail::status_only) return false;
-            if (!explain_back(ans, p, f, k, at, n, v)) v.why = reason::unreadable;
-            return false;
-        }
-        at += static_cast<std::int64_t>(k);
-    }
-    count_both_halves(cnt1, middle);
-    return true;
-}
-
-// The same, with the held half's memory owned here and given back on
-// every path.
-bool scan_stream(input_file& ans, std::int64_t n, detail d, verdict& v, letter_tally& cnt1) {
-    packed_letters held(n / 2);  // its limit is checked there, in 64 bits
-    const bool whole = scan_held(ans, n, d, v, cnt1, held);
-    held.release();
-    return whole;
-}
-
-// Whether the token starts with a leading number of -1 (a minus, zeros, a
-// 1 and no further digit), judged from its first bytes, already read.
-bool reads_minus_one(input_file& ans) {
-    const unsigned char* p = nullptr;
-    const std::size_t k = ans.look(p, 64);
-    if (k < 2 || p[0] != '-') return false;
-    std::size_t i = 1;
-    while (i < k && p[i] == '0') ++i;
-    return i < k && p[i] == '1' && (i + 1 == k ? k < 64 : !is_digit(p[i + 1]));
-}
-
-// Whether a token byte is at file offset off: the byte just past the
-// examined ones, read at its offset or as the next byte of a stream.
-bool goes_on(input_file& ans, std::int64_t off) {
-    const unsigned char* p = nullptr;
-    const std::size_t k = ans.positional() ? ans.read_at(off, p, 1) : ans.look(p, 1);
-    return k == 1 && !is_space(p[0]);
-}
+// The verdict for a token that reads as -1 where a palindrome exists.
+void minus_one_instead(verdict& v, const letter_counts& c);
 
 }  // namespace
 
@@ -431,18 +44,18 @@ answer_token read_answer(input_file& ans) {
     return ans.failed() ? answer_token::unreadable : answer_token::missing;
 }
 
+// Each verdict is made in the frame of the rule that gives it: no verdict
+// of check_answer's own waits on the stack under the scan.
 verdict check_answer(input_file& ans, answer_token token, const letter_counts& c, detail d) {
-    verdict v = start(c);
     switch (token) {
-        case answer_token::unreadable:
-            return v;
-        case answer_token::missing:
-            v.why = c.total == 0 ? reason::empty_answer : reason::missing;
-            return v;
         case answer_token::present:
+            return c.odd > 1 ? check_impossible(ans, c) : check_palindrome(ans, c, d);
+        case answer_token::missing:
+            return check_missing(c);
+        case answer_token::unreadable:
             break;
     }
-    return c.odd > 1 ? check_impossible(ans, c) : check_palindrome(ans, c, d);
+    return start(c);
 }
 
 verdict check_impossible(input_file& ans, const letter_counts& c) {
@@ -464,15 +77,22 @@ verdict check_impossible(input_file& ans, const letter_counts& c) {
 verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
     verdict v = start(c);
     letter_tally cnt1{};
+    // Looked at before the scan moves past the token's first bytes.
     const bool minus_one = d == detail::reason && reads_minus_one(ans);
     const std::int64_t base = ans.offset();
     if (c.total > 0) {
-        const bool whole = ans.positional() ? scan_file(ans, c.total, d, v, cnt1) : scan_stream(ans, c.total, d, v, cnt1);
-        if (!whole) {
-            if (minus_one && v.judged()) {
-                v = start(c);  // the scan's facts are about a token that is no palindrome attempt
-                v.why = reason::minus_one_possible;
+        scan_fault fault{};
+        const scan_result r = ans.positional() ? scan_file(ans, c.total, cnt1, fault)
+                                               : scan_stream(ans, c.total, cnt1, fault);
+        if (r != scan_result::whole) {
+            v.why = r == scan_result::at_fault ? reason::unexplained : reason::unreadable;
+            if (r == scan_result::at_fault && d == detail::reason) {
+                name_fault(ans, base, c.total, fault, v);
+                // A reason says why a rejection is one, and never undoes it:
+                // it may only find the answer unreadable on reading it again.
+                if (v.accepted()) v.why = reason::unreadable;
             }
+            if (minus_one && v.judged()) minus_one_instead(v, c);
             return v;
         }
     }
@@ -489,3 +109,129 @@ verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
     if (d == detail::reason && c.total > 0) v.longer = goes_on(ans, base + c.total);
     return v;
 }
+
+namespace {
+
+constexpr std::size_t block = input_file::block;
+
+verdict start(const letter_counts& c) {
+    verdict v;
+    v.total = c.total;
+    v.odd = c.odd;
+    return v;
+}
+
+verdict check_missing(const letter_counts& c) {
+    verdict v = start(c);
+    v.why = c.total == 0 ? reason::empty_answer : reason::missing;
+    return v;
+}
+
+// The scan's facts are about a token that is no palindrome attempt: none
+// of them is kept. A function of its own, as stop_at below, so that an
+// unoptimised build keeps no temporary verdict in the frame under the scan.
+void minus_one_instead(verdict& v, const letter_counts& c) {
+    v = start(c);
+    v.why = reason::minus_one_possible;
+}
+
+// Records where a scan stopped, and says that it stopped at a fault.
+scan_result stop_at(scan_fault& fault, scan_side side, std::int64_t at, std::size_t k, const unsigned char* p,
+                    const unsigned char* mirror) {
+    fault.at = at;
+    fault.p = p;
+    fault.mirror = mirror;
+    fault.k = static_cast<std::uint32_t>(k);  // at most a block
+    fault.side = side;
+    return scan_result::at_fault;
+}
+
+// Turns the front half's tally into the whole stretch's: the back half
+// mirrors the front, and an odd stretch adds its middle letter (-1: none).
+void count_both_halves(letter_tally& cnt1, int middle) {
+    for (std::int64_t& t : cnt1) t *= 2;
+    if (middle >= 0) ++cnt1[static_cast<std::size_t>(middle)];
+}
+
+// The front half is read front to back, and for each block of it the block
+// that mirrors it is read at its offset at the far end. Only what the pairs
+// need is read.
+scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault) {
+    const std::int64_t base = ans.offset();
+    const std::int64_t half = n / 2;
+    letter_tally& front = cnt1;  // the front half's letters, doubled at the end for the back half's
+    for (std::int64_t off = 0; off < half;) {
+        const unsigned char* f = nullptr;
+        const std::size_t k = ans.next(f, static_cast<std::size_t>(std::min<std::int64_t>(block, half - off)));
+        const std::int64_t far = base + n - off - static_cast<std::int64_t>(k);
+        const unsigned char* b = ans.buffered(far, k);
+        const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
+        if (ans.failed()) return scan_result::unreadable;
+        if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
+            return stop_at(fault, scan_side::file_pairs, off, k, f, have ? b : nullptr);
+        }
+        off += static_cast<std::int64_t>(k);
+    }
+    int middle = -1;  // the middle letter of an odd stretch
+    if (n % 2 != 0) {
+        const unsigned char* m = nullptr;
+        const std::size_t k = ans.next(m, 1);
+        if (ans.failed()) return scan_result::unreadable;
+        if (k == 0 || !is_letter(m[0])) {
+            return stop_at(fault, scan_side::file_middle, half, k, m, nullptr);
+        }
+        middle = m[0] - 'a';
+    }
+    count_both_halves(cnt1, middle);
+    return scan_result::whole;
+}
+
+// The held front half's letters at the positions a back block pairs with.
+unsigned char mirror_block[block];
+
+// The front half is held and counted as it arrives, and the back half is
+// compared against it as it arrives: a stream can only be read front to
+// back. A byte that is not a letter ends the reading at once.
+scan_result scan_held(input_file& ans, std::int64_t n, letter_tally& cnt1, packed_letters& held,
+                      scan_fault& fault) {
+    const std::int64_t half = n / 2;
+    const std::int64_t back = n - half;  // position of the first byte of the back half
+    letter_tally& front = cnt1;  // the front half's letters, doubled at the end for the back half's
+    int middle = -1;              // the middle letter of an odd stretch
+    for (std::int64_t at = 0; at < back;) {
+        const unsigned char* p = nullptr;
+        const std::int64_t upto = at < half ? half : back;
+        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, upto - at)));
+        if (ans.failed()) return scan_result::unreadable;
+        // From half to back is the one middle byte of an odd stretch.
+        if (k == 0 || !(at < half ? count_letters(p, k, front) : is_letter(p[0]))) {
+            return stop_at(fault, at < half ? scan_side::stream_front : scan_side::stream_middle, at, k, p, nullptr);
+        }
+        if (at >= half) middle = p[0] - 'a';
+        if (at < half && !held.add(p, k)) return scan_result::unreadable;  // no memory to hold it
+        at += static_cast<std::int64_t>(k);
+    }
+    for (std::int64_t at = back; at < n;) {
+        const unsigned char* p = nullptr;
+        const std::size_t k = ans.next(p, static_cast<std::size_t>(std::min<std::int64_t>(block, n - at)));
+        if (ans.failed()) return scan_result::unreadable;
+        held.get(static_cast<std::size_t>(n - at - static_cast<std::int64_t>(k)), k, mirror_block);
+        if (k == 0 || !mirrored(mirror_block, p, k)) {
+            return stop_at(fault, scan_side::stream_back, at, k, p, mirror_block);
+        }
+        at += static_cast<std::int64_t>(k);
+    }
+    count_both_halves(cnt1, middle);
+    return scan_result::whole;
+}
+
+// The held half's memory is owned here and given back on every path; the
+// bytes a fault points at are in the answer's buffer and mirror_block.
+scan_result scan_stream(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_fault& fault) {
+    packed_letters held(n / 2);  // its limit is checked there, in 64 bits
+    const scan_result r = scan_held(ans, n, cnt1, held, fault);
+    held.release();
+    return r;
+}
+
+}  // namespace

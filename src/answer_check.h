@@ -13,9 +13,10 @@ enum class answer_token { present, missing, unreadable };
 // when one does, ans is left at its first byte.
 answer_token read_answer(input_file& ans);
 
-// How much a verdict must tell. status_only lets the scan stop at the first
-// fault it meets; reason names that fault, from the block of pairs around
-// it, so that a reason costs at most a block more at each end.
+// How much a verdict must tell. The scan is the same either way and stops
+// at the first fault it meets; with reason, the reasons (reasons.h) then
+// name that fault from the block of pairs around it, so that a reason costs
+// at most a block more at each end. The outcome is the same either way.
 enum class detail { status_only, reason };
 
 // The verdict for the answer that read_answer positioned. A missing token is
@@ -31,13 +32,8 @@ verdict check_impossible(input_file& ans, const letter_counts& c);
 // ways and hold exactly the letters c.cnt asks for. Bytes past the token's
 // end count as zero bytes, which are no letter; bytes past the first c.total
 // are never read. With detail::reason a rejection names the fault where
-// the scan stopped. A file is scanned outside in, so that is the outermost
-// pair at fault; a stream front to back, so its first byte that is not a
-// letter in the front half, else the innermost pair at fault. Around that
-// pair, in its 64 KiB-aligned block of pairs, a token end (whitespace or the
-// end of the file) comes first; else the pair's front byte if it is not a
-// letter, else its back byte, else the two differing. A palindrome of the
-// wrong letters names the first letter whose tally differs from its count,
-// and a token that reads as -1 says so. An accepted palindrome tells
-// whether its token goes on past the examined bytes.
+// the scan stopped (reasons.h says which), a palindrome of the wrong letters
+// the first letter whose tally differs from its count, and a token that
+// reads as -1 says so; an accepted palindrome tells whether its token goes
+// on past the examined bytes.
 verdict check_palindrome(input_file& ans, const letter_counts& c, detail d);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "answer_check.h"
+#include "judgement.h"
 #include "test_files.h"
 #include "verdict_table.h"
 
@@ -193,6 +194,27 @@ TEST_P(reasons, files_pipes_and_detail) {
 
 INSTANTIATE_TEST_SUITE_P(core, reasons, testing::ValuesIn(reason_cases),
                          [](const testing::TestParamInfo<reason_case>& info) { return info.param.name; });
+
+// What a verdict comes to, as judge() maps it.
+outcome outcome_of(const verdict& v) {
+    return !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
+}
+
+// A reason never changes a verdict: every row of the verdict table comes to
+// the same outcome judged with reasons as with the status only, from a file
+// and through a pipe, and that is the table's status.
+TEST(reasons_outcome, same_as_with_the_status_only) {
+    const temp_dir dir;
+    for (const verdict_case& c : verdict_cases()) {
+        for (const bool piped : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (piped ? " piped" : " file"));
+            const verdict quick = judge_with(dir, c.input, c.answer, piped, detail::status_only);
+            const verdict full = judge_with(dir, c.input, c.answer, piped, detail::reason);
+            EXPECT_EQ(outcome_of(full), outcome_of(quick));
+            EXPECT_EQ(outcome_of(quick), c.status == 0 ? outcome::accepted : outcome::rejected);
+        }
+    }
+}
 
 // The facts of a differing pair: both positions and both bytes.
 TEST(reasons_facts, pair_names_both_ends) {
