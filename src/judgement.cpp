@@ -4,7 +4,7 @@
 
 #include "answer_check.h"
 #include "input_file.h"
-#include "kernels.h"
+#include "kernel_attributes.h"
 #include "letter_counts.h"
 #include "os_file.h"
 

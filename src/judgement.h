@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "verdict.h"
+#include "texts.h"
 
 enum class outcome {
     accepted,

@@ -17,3 +17,11 @@
 #else
 #define CHECKER_INLINE inline
 #endif
+// A function kept out of its caller, so that its frame is not on the stack
+// while the caller goes on: a block's fold, inlined twice, once a pass, would
+// not share its spills, and a judge may give the checker 16 KiB.
+#if defined(__GNUC__)
+#define CHECKER_NOINLINE __attribute__((noinline))
+#else
+#define CHECKER_NOINLINE
+#endif

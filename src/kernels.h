@@ -13,14 +13,6 @@
 
 using letter_tally = std::array<std::int64_t, 26>;  // slot 0 is 'a', slot 25 is 'z'
 
-// A block's fold is kept out of its caller: inlined twice, once a pass, its
-// spills would not share stack, and a judge may give the checker 16 KiB.
-#if defined(__GNUC__)
-#define CHECKER_NOINLINE __attribute__((noinline))
-#else
-#define CHECKER_NOINLINE
-#endif
-
 // Adds to tally how often each letter a..z occurs among the n bytes at p.
 // Gives false when one of the bytes is not a letter; tally is then
 // unspecified.

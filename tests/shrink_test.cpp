@@ -18,7 +18,7 @@
 #include "input_file.h"
 #include "letter_counts.h"
 #include "test_files.h"
-#include "verdict.h"
+#include "texts.h"
 #include "verdict_table.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "answer_check.h"
 #include "input_file.h"
 #include "letter_counts.h"
+#include "texts.h"
 #include "test_files.h"
 
 using namespace std::string_literals;

@@ -1,4 +1,4 @@
-#include "verdict.h"
+#include "texts.h"
 
 #include <algorithm>
 #include <cinttypes>
