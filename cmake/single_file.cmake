@@ -86,7 +86,7 @@ set(about_16_validator_kattis
   "Exit 42 valid, 43 invalid, 1 on a bad flag<semi> the reason on stderr. For Kattis and problem packages"
   "(input_validators/NAME/, the flags from input_validator_flags), checked by problemtools' verifyproblem.")
 set(about_16_checker_boca
-  "The BOCA compare script: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
+  "The BOCA compare program: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
   "broken test. The jury's text is stdout's last line. For BOCA as compare/EXT in the problem package, an"
   "executable built from this file (BOCA runs the compare on its host, which may have no compiler).")
 
