@@ -8,35 +8,15 @@
 // contestant's (in the _contestant build, both get the contestant's); on a
 // broken test judgemessage.txt and judgeerror.txt get the jury's text.
 
-#include <cstddef>
-
 #include "judgement.h"
 #include "os_file.h"
 
 namespace kattis_entry {
 
-// Room for FEEDBACK_DIR/name, kept off the stack: a judge may give the
-// validator a stack of a few KiB.
-char path[4096];
-
-// Puts s at path[k..], NUL-terminated; false when it does not fit.
-bool put(std::size_t& k, const char* s) {
-    for (; *s != '\0'; ++s) {
-        if (k + 1 >= sizeof path) return false;
-        path[k++] = *s;
-    }
-    path[k] = '\0';
-    return true;
-}
-
-// Writes text as FEEDBACK_DIR/name; false when the path is too long or the
-// file can't be written.
+// Writes text and a newline as FEEDBACK_DIR/name; false when the path is
+// too long or the file can't be written.
 bool feedback(const char* dir, const char* name, const message& text) {
-    std::size_t k = 0;
-    if (!put(k, dir)) return false;
-    const bool slash = k > 0 && (path[k - 1] == '/' || path[k - 1] == '\\');
-    if (!put(k, slash ? "" : "/") || !put(k, name)) return false;
-    return out_text().add(text).add("\n").to_file(path);
+    return out_text().add(text).add("\n").to_file_in(dir, name);
 }
 
 }  // namespace kattis_entry

@@ -10,35 +10,10 @@
 // shows the judges. A piped standard input is read to its end on every path:
 // PC^2 fails the run when its writer meets a closed pipe.
 
-#include <cstddef>
-
 #include "judgement.h"
 #include "os_file.h"
 
 namespace pc2_entry {
-
-// Room for FEEDBACK_DIR/name, kept off the stack: a judge may give the
-// validator a stack of a few KiB.
-char path[4096];
-
-// Puts s at path[k..], NUL-terminated; false when it does not fit.
-bool put(std::size_t& k, const char* s) {
-    for (; *s != '\0'; ++s) {
-        if (k + 1 >= sizeof path) return false;
-        path[k++] = *s;
-    }
-    path[k] = '\0';
-    return true;
-}
-
-// Writes text as FEEDBACK_DIR/name; false when the path is too long or the
-// file can't be written.
-bool feedback(const char* dir, const char* name, const out_text& text) {
-    std::size_t k = 0;
-    if (!put(k, dir)) return false;
-    const bool slash = k > 0 && (path[k - 1] == '/' || path[k - 1] == '\\');
-    return put(k, slash ? "" : "/") && put(k, name) && text.to_file(path);
-}
 
 // The judge's verdict, once standard input has been read to its end.
 int finish(int status) {
@@ -57,7 +32,7 @@ int main(int argc, char** argv) {
     }
     const judgement& j = judge(argv[1], nullptr);
     const char* dir = argv[3];
-    const bool details = feedback(dir, "judgementdetails.txt", out_text().add(j.jury).add("\n"));
+    const bool details = out_text().add(j.jury).add("\n").to_file_in(dir, "judgementdetails.txt");
     if (j.result == outcome::failed) {
         out_text().add("judge error: ").add(j.jury).add("\n").to_stream(2);
         return finish(1);
@@ -74,7 +49,7 @@ int main(int argc, char** argv) {
         for (int i = 4; i < argc; ++i) verdict.add(i > 4 ? " " : "").add(argv[i]);
     }
     // The judgement is written last, so that it never stands without its details.
-    if (!details || !feedback(dir, "judgement.txt", verdict.add("\n"))) {
+    if (!details || !verdict.add("\n").to_file_in(dir, "judgement.txt")) {
         out_text().add("can't write the feedback files in ").add(dir).add("\n").to_stream(2);
         return finish(1);
     }

@@ -105,3 +105,28 @@ out_text& out_text::add_number(std::int64_t n) {
 
 bool out_text::to_stream(int fd) const { return write_stream(fd, bytes_, size_); }
 bool out_text::to_file(const char* path) const { return write_file(path, bytes_, size_); }
+
+namespace {
+
+// Room for a folder's path and a file name in it, kept off the stack: a
+// judge may give the checker a stack of a few KiB.
+char path_in[4096];
+
+// Puts s at path_in[k..], NUL-terminated; false when it does not fit.
+bool put_path(std::size_t& k, const char* s) {
+    for (; *s != '\0'; ++s) {
+        if (k + 1 >= sizeof path_in) return false;
+        path_in[k++] = *s;
+    }
+    path_in[k] = '\0';
+    return true;
+}
+
+}  // namespace
+
+bool out_text::to_file_in(const char* dir, const char* name) const {
+    std::size_t k = 0;
+    if (!put_path(k, dir)) return false;
+    const bool slash = k > 0 && (path_in[k - 1] == '/' || path_in[k - 1] == '\\');
+    return put_path(k, slash ? "" : "/") && put_path(k, name) && to_file(path_in);
+}

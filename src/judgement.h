@@ -57,6 +57,10 @@ public:
 
     bool to_stream(int fd) const;          // standard output 1, standard error 2
     bool to_file(const char* path) const;  // the whole of the file at path
+    // The whole of the file name in the folder dir (a CLICS feedback
+    // folder, with or without a trailing slash); false also when the two
+    // don't fit in one path.
+    bool to_file_in(const char* dir, const char* name) const;
 
 private:
     void put(char c) {
