@@ -53,10 +53,11 @@ if(NOT output MATCHES "judge/secret/chk.cpp left out")
 endif()
 
 # Errors: a typo in a program's name, a listed program whose file is
-# missing, an unknown kind even for a program not built.
+# missing, an unknown kind even for a program not built. CMake folds a long
+# message, so a long build path may put a line break inside the words.
 foreach(case
     "typo|built source judge/chk.cpp\nbuilt_contestnat source judge/x.cpp\n|built|later|no program of the checker"
-    "missing file|later source judge/chk.cpp\n|built,later||later.cpp is"
+    "missing file|later source judge/chk.cpp\n|built,later||later.cpp[ \n]+is"
     "unknown kind|later sauce judge/chk.cpp\n|built|later|unknown kind sauce")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 what)
