@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # 32-bit and big-endian CI, run from the repository root once build/ (or the
 # tree that CHECKER_BUILD_DIR names) is configured with -DBUILD_TESTING=ON:
 #  1. compiles every single file for i686 (run natively), 32-bit PowerPC and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Each single file, built as judges build it (dynamically: g++ -O2, g++ -O0,
 # clang++ -O2 -Wl,--as-needed), must need the C library alone: no C++
 # runtime, no libgcc_s, no libm. Run from the repository root once the

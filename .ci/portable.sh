@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Portability CI, run from the repository root once build/ (or the tree that
 # CHECKER_BUILD_DIR names) is configured
 # with -DBUILD_TESTING=ON:

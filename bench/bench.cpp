@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the checker against floors and a plain peer, run for run, in one
 // process: each round runs both commands of a row once, alternately, so the
 // machine's noise falls on both alike. Prints medians, their ratio and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comparison for the benchmark only: the plain way to write this checker,
 // fscanf into one large static buffer. Its buffer bounds the token it can
 // read; it is not the checker and is not safe on arbitrary answers.

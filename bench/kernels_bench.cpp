@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ns per byte of each version of the answer-scan loops this CPU runs, on the
 // 64 KiB block the checker hands them: random letters for the count, the
 // mirror check (a true mirror, so it reads to the end) and the packing of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Floor for the benchmark: open both files and read the answer once with
    read(2), doing nothing with the bytes. */
 #include <fcntl.h>

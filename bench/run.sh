@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the checker and the benchmark's floors, then prints the table.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Lays out in OUTPUT_DIR what each judge takes: the folders of TEMPLATE_DIR
 # with the single-file sources and built programs put in by
 # TEMPLATE_DIR/layout.txt.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes one self-contained C++ source for one checker program, for judges
 # that compile the checker themselves from a single file.
 #
@@ -15,7 +16,8 @@
 #    whole: the rules (letter_counts.cpp, answer_check.cpp; test_format.cpp
 #    for a validator), the entry point src/PROGRAM.cpp, the reasons, the
 #    texts, the reader, the system's calls, the kernels.
-# #pragma once and the project's own #include "..." lines are dropped;
+# #pragma once, each part's licence line and the project's own #include "..."
+# lines are dropped;
 # system includes stay where they are, but for a repeated one among the
 # declarations.
 #
@@ -357,6 +359,8 @@ function(part_text file var)
   file(READ "${SOURCE_DIR}/${file}" text)
   set(text "\n${text}")
   string(REGEX REPLACE "\n[ \t]*#[ \t]*pragma[ \t]+once[^\n]*" "" text "${text}")
+  # The file's head names the licence once, for every part.
+  string(REGEX REPLACE "\n// SPDX-License-Identifier:[^\n]*" "" text "${text}")
   string(REGEX REPLACE "\n[ \t]*#[ \t]*include[ \t]*\"[^\"\n]*\"[^\n]*" "" text "${text}")
   string(REGEX REPLACE "\n\n\n+" "\n\n" text "${text}")
   string(REGEX REPLACE "^\n+" "" text "${text}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes through the checker's own reading and judging code as
 // the test input and the answer, from a regular file and from a pipe, with
 // and without reasons, and checks that their verdicts agree and, where the

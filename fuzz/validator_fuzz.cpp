@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the validator's check as a test input, from a
 // regular file and from a pipe, and holds it to the exact form worked out
 // another way (split at spaces, on std::string), to the checker's own

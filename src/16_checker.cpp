@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer to the palindrome task: 16_checker TEST_INPUT ANSWER.
 // Exit status 0 accepts the answer, 1 rejects it (or a file can't be read).
 // Nothing is printed on any path.

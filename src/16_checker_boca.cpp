@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a BOCA compare script (the package's compare/EXT):
 // compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT, the jury's output never read.
 // Exit 4 accepted (YES), 6 wrong answer; BOCA shows its judges the last line

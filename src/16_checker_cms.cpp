@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a CMS comparator (Batch task):
 // checker INPUT CORRECT_OUTPUT USER_OUTPUT. CORRECT_OUTPUT is never read.
 // Standard output's line is the score, 1.0 or 0.0. Standard error's first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a DMOJ checker (the bridged checker with type
 // testlib): chk INPUT OUTPUT ANSWER, the jury's ANSWER never read. Exit 0
 // accepted, 1 wrong answer, 3 when the test or a file is broken. DMOJ shows

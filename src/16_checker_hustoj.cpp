@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a HUSTOJ special judge: spj INPUT STD_OUTPUT
 // USER_OUTPUT, the jury's answer second (never read) and the contestant's
 // third. Exit 0 accepted, 1 wrong answer; the jury's text goes to standard

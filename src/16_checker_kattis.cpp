@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a CLICS output validator (DOMjudge, Kattis, Hydro's
 // kattis type, LOJ's domjudge interface; PC^2 has 16_checker_pc2):
 // validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT. The contestant's

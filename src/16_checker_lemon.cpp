@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a Lemon / LemonLime special judge:
 // spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE. ANSWER is
 // never read. Writes the jury's text to MESSAGE_FILE and then FULL_SCORE or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a PC^2 custom validator with the CLICS interface:
 // validator INPUT ANSWER FEEDBACK_DIR [JUDGEMENT...] < OUTPUT. PC^2 writes
 // the contestant's output into standard input through a pipe; the jury's

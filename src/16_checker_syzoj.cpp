@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a SYZOJ special judge: no arguments; the files
 // input, user_out, answer and code are in the working directory, and only
 // input and user_out are read. Standard output gets the score, 100 or 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer as a testlib checker (Codeforces, Polygon, UOJ, Hydro's
 // testlib type, Yandex Contest): check INPUT OUTPUT ANSWER [RESULT [-appes]].
 // The jury's ANSWER is never read. Exit 0 ok, 1 wrong answer, 3 FAIL (the

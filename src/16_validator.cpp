@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Validates one test input as a testlib validator (Polygon, Codeforces):
 // validator [--max-count N] [--max-total N] < INPUT. Exit 0 valid, 3
 // invalid; the reason is one "FAIL ..." line on standard error, as testlib

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Validates one test input as a CLICS input validator (Kattis, problem
 // packages checked by problemtools, DOMjudge): validator [--max-count N]
 // [--max-total N] < INPUT, the flags from input_validator_flags. Exit 42

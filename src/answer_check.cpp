@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "answer_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One of the checker's input files, open read-only for the whole run. Bytes

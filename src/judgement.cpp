@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "judgement.h"
 
 #include <cstring>

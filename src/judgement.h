@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One whole judgement with its reasons, for the judge protocols: opens both

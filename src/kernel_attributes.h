@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the byte loops of kernels.h are compiled, in each version and in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every version of the byte loops of kernels.h as a table, for tests and

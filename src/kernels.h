@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The byte loops of the answer scan. Each has a plain version that runs on

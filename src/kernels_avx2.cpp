@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels_avx2.h"
 
 #if CHECKER_X86

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The AVX2 versions of the byte loops of kernels.h, and what they share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernels_avx512.h"
 
 #if CHECKER_X86

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The AVX-512BW versions of the byte loops of kernels.h, for x86-64 CPUs

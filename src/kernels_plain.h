@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The plain versions of the byte loops of kernels.h: standard C++ only, for

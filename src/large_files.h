@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // 64-bit file offsets (off_t, fstat, fseeko) where the C library makes them

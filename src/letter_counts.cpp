@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "letter_counts.h"
 
 bool read_counts(input_file& in, letter_counts& c) {

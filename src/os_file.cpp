@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "large_files.h"  // first: it changes what the system headers declare
 #include "os_file.h"
 

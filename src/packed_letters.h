@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Letters a..z held five bits each, eight in five bytes. The front half of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Why a rejected answer is wrong. The scans of answer_check.cpp decide and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Verdicts of the real executable: files in a temp dir, exit status checked,
 // and nothing may be printed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every version of the answer-scan loops against the plain one, and the
 // plain one against hand-checked results.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers at the sizes where 32-bit arithmetic gives out: files past 4 GiB,
 // far ends past 2^31, and piped answers whose held half takes more than 2^32
 // bits. The files are sparse and the piped answers stop early, so each case

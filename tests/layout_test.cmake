@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The judge-folder layout and the single-file generator, run as the build
 # runs them, on small fixtures (layout) and on src/ (single files).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The protocol programs against a hostile world on their output side: a
 // standard output or error whose reader is gone, a full device, a file-size
 // limit, a 16 KiB stack, a symlink planted where a message goes, and a strict

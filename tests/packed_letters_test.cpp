@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The piped answer's held half: letters added in pieces of any size come
 // back the same from any position, in pieces of any size.
 

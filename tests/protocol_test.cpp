@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The judge protocols' programs, each run the way its judge runs it: every
 // row of the verdict table and every kind of judge error, through every way
 // the protocol is called. A run gives back what the judge would read (an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the test input's counts are read, in-process.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reason a verdict gives, in-process: the same status with or without a
 // reason; the same reason and facts from a regular file and a pipe when the
 // answer has one fault, and each scan's own order when it has several; and

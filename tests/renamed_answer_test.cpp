@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An answer whose path is swapped with another file's while it is judged:
 // the checker must judge one file or the other, never the front half of one
 // with the far end of the other. Run in every build, the stdio one included.

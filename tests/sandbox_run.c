@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program the way a strict judge does: under optional address-space
 // and stack limits, with no_new_privs set and a seccomp filter that kills the
 // whole process on any system call outside a short list.

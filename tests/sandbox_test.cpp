@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real executable under a strict judge's sandbox: a seccomp filter that
 // kills on any system call but start-up, reading and exiting (plus the
 // allocator's calls for a piped answer), address-space and stack limits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An answer file that shrinks while it is judged: the checker reads it with
 // read and pread, so a short read is the end of the token and the verdict a
 // rejection, never a crash (a mapped file would raise SIGBUS instead).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The map at the head of every single file: each line number it gives
 # points at what it names, it names every part in the file's order, it fits
 # the first 50 lines, and a checker's rules begin within the first 300.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test input validators, run as their judges run them: the input on
 // standard input, the flags as arguments. Every row goes through both
 // programs, 16_validator (testlib: 0 valid, 3 invalid or a bad flag) and
