@@ -2,9 +2,10 @@
 # Writes one self-contained C++ source for one checker program, for judges
 # that compile the checker themselves from a single file.
 #
-#   cmake -DSOURCE_DIR=src -DPROGRAM=16_checker -DOUTPUT=single/16_checker.cpp -P single_file.cmake
+#   cmake -DSOURCE_DIR=src -DPROGRAM=16_checker -DOUTPUT=single/16_checker.cpp -DVERSION=1.0.0 -P single_file.cmake
 #
-# The file opens with a map of at most about 50 lines: what the program
+# Its first line names the program, the version and the licence. The file
+# opens with a map of at most about 50 lines: what the program
 # decides, its call and exit codes, the judges that take it, how to compile
 # it, and its parts in reading order with the line each starts at (and the
 # lines where the rules' functions are defined). Then:
@@ -27,13 +28,14 @@
 # generation with the names listed: a clash is fixed in src/, never papered
 # over here. -DLIST_NAMES=ON prints the names found in each file.
 #
-# A PROGRAM named BASE_contestant is src/BASE.cpp with
-# "#define CHECKER_CONTESTANT_TEXT 1" as the file's first line: the same
-# program, showing only the text that is safe to show a contestant.
+# After the map, "#define CHECKER_VERSION" gives the version; a PROGRAM
+# named BASE_contestant is src/BASE.cpp with "#define CHECKER_CONTESTANT_TEXT 1"
+# after it: the same program, showing only the text that is safe to show a
+# contestant.
 
 cmake_minimum_required(VERSION 3.20)
 
-foreach(var SOURCE_DIR PROGRAM OUTPUT)
+foreach(var SOURCE_DIR PROGRAM OUTPUT VERSION)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "single_file.cmake: -D${var}=... is required")
   endif()
@@ -541,6 +543,7 @@ else()
 endif()
 
 set(head "")
+string(APPEND head "// ${PROGRAM} ${VERSION}, by the 16_checker authors. SPDX-License-Identifier: MIT\n")
 string(APPEND head "// ${PROGRAM}.cpp: the ${base} program of the letter-count palindrome checker, in one file.\n")
 foreach(line IN LISTS about)
   string(APPEND head "// ${line}\n")
@@ -561,12 +564,13 @@ string(APPEND head
   "// Made from the checker's sources in src/, which are edited instead. Its parts in reading order, from these lines:\n")
 list(LENGTH entries n_entries)
 count_lines("${head}" head_lines)
-set(first_line 1)
+set(defines "#define CHECKER_VERSION \"${VERSION}\"\n")
 if(contestant)
-  set(first_line 2)
+  string(APPEND defines "#define CHECKER_CONTESTANT_TEXT 1\n")
 endif()
-# The body's first line follows the head, the map and the define.
-math(EXPR offset "${first_line} - 1 + ${head_lines} + ${n_entries}")
+count_lines("${defines}" define_lines)
+# The body's first line follows the head, the map and the defines.
+math(EXPR offset "${head_lines} + ${n_entries} + ${define_lines}")
 set(map "")
 foreach(entry_line IN LISTS entries)
   string(REGEX MATCH "^([0-9]+)\\|(.*)$" unused "${entry_line}")
@@ -579,9 +583,4 @@ foreach(entry_line IN LISTS entries)
   string(APPEND map "//${pad}${line}  ${text}\n")
 endforeach()
 
-set(out "")
-if(contestant)
-  string(APPEND out "#define CHECKER_CONTESTANT_TEXT 1\n")
-endif()
-string(APPEND out "${head}${map}${body}")
-file(WRITE "${OUTPUT}" "${out}")
+file(WRITE "${OUTPUT}" "${head}${map}${defines}${body}")

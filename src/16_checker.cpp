@@ -6,6 +6,9 @@
 #include "answer_check.h"
 #include "input_file.h"
 #include "letter_counts.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker");
 
 namespace {
 

@@ -10,11 +10,14 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_boca");
 
 namespace boca_entry {
 
-int fail(const char* why) {
-    out_text().add("judge error: ").add(why).add("\njudge error: ").add(why).add("\n").to_stream(1);
+int fail(const char* why, const char* more = "") {
+    out_text().add("judge error: ").add(why).add(more).add("\njudge error: ").add(why).add(more).add("\n").to_stream(1);
     return 43;
 }
 
@@ -23,7 +26,7 @@ int fail(const char* why) {
 int main(int argc, char** argv) {
     using namespace boca_entry;
     quiet_writes();
-    if (argc < 4) return fail("usage: compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT");
+    if (argc < 4) return fail("usage: compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT; ", checker_id);
     const judgement& j = judge(argv[3], argv[1]);
     if (j.result == outcome::failed) return fail(j.jury.text);
     // The exit status is the verdict: a message that can't be written changes nothing.

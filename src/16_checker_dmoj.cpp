@@ -8,11 +8,14 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_dmoj");
 
 int main(int argc, char** argv) {
     quiet_writes();
     if (argc < 4) {
-        out_text().add("usage: chk INPUT OUTPUT ANSWER").to_stream(1);
+        out_text().add("usage: chk INPUT OUTPUT ANSWER; ").add(checker_id).to_stream(1);
         return 3;
     }
     const judgement& j = judge(argv[1], argv[2]);

@@ -9,11 +9,14 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_hustoj");
 
 int main(int argc, char** argv) {
     quiet_writes();
     if (argc < 4) {
-        out_text().add("judge error: usage: spj INPUT STD_OUTPUT USER_OUTPUT\n").to_stream(2);
+        out_text().add("judge error: usage: spj INPUT STD_OUTPUT USER_OUTPUT; ").add(checker_id).add("\n").to_stream(2);
         return 1;
     }
     const judgement& j = judge(argv[1], argv[3]);

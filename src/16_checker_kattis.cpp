@@ -11,6 +11,9 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_kattis");
 
 namespace kattis_entry {
 
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
     using namespace kattis_entry;
     quiet_writes();
     if (argc < 4) {
-        out_text().add("usage: validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT\n").to_stream(2);
+        out_text().add("usage: validator INPUT ANSWER FEEDBACK_DIR [flags...] < OUTPUT; ").add(checker_id).add("\n")
+            .to_stream(2);
         return 1;
     }
     const judgement& j = judge(argv[1], nullptr);

@@ -12,6 +12,9 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_lemon");
 
 namespace lemon_entry {
 
@@ -35,7 +38,8 @@ int main(int argc, char** argv) {
     quiet_writes();
     const long full = argc < 7 ? -1 : full_score(argv[4]);
     if (full < 0) {
-        out_text().add("usage: spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE\n").to_stream(2);
+        out_text().add("usage: spj INPUT OUTPUT ANSWER FULL_SCORE SCORE_FILE MESSAGE_FILE; ").add(checker_id).add("\n")
+            .to_stream(2);
         return 1;
     }
     const judgement& j = judge(argv[1], argv[2]);

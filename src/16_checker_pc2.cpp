@@ -13,6 +13,9 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_pc2");
 
 namespace pc2_entry {
 
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
     using namespace pc2_entry;
     quiet_writes();
     if (argc < 4) {
-        out_text().add("usage: validator INPUT ANSWER FEEDBACK_DIR [JUDGEMENT...] < OUTPUT\n").to_stream(2);
+        out_text().add("usage: validator INPUT ANSWER FEEDBACK_DIR [JUDGEMENT...] < OUTPUT; ").add(checker_id).add("\n")
+            .to_stream(2);
         return finish(1);
     }
     const judgement& j = judge(argv[1], nullptr);

@@ -9,6 +9,9 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_syzoj");
 
 int main() {
     quiet_writes();

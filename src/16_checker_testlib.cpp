@@ -11,6 +11,9 @@
 
 #include "judgement.h"
 #include "os_file.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_testlib");
 
 namespace testlib_entry {
 
@@ -61,8 +64,8 @@ bool positional(int argc, char** argv, arguments& a) {
     return a.n >= 3 && (a.n < 5 || is_appes(a.at[4]));
 }
 
-int fail(const char* why) {
-    out_text().add("FAIL ").add(why).add("\n").to_stream(2);
+int fail(const char* why, const char* more = "") {
+    out_text().add("FAIL ").add(why).add(more).add("\n").to_stream(2);
     return 3;
 }
 
@@ -72,7 +75,9 @@ int main(int argc, char** argv) {
     using namespace testlib_entry;
     quiet_writes();
     arguments a;
-    if (!positional(argc, argv, a)) return fail("usage: check INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]");
+    if (!positional(argc, argv, a)) {
+        return fail("usage: check INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]; ", checker_id);
+    }
     const judgement& j = judge(a.at[0], a.at[1]);
     const kind k = kind_of(j.result);
     const message& text = one_channel_text(j);

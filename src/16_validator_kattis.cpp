@@ -10,6 +10,9 @@
 #include "input_file.h"
 #include "os_file.h"
 #include "test_format.h"
+#include "version.h"
+
+const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_validator_kattis");
 
 namespace kattis_validator {
 

@@ -74,12 +74,12 @@ foreach(case
   endif()
 endforeach()
 
-# BASE_contestant is BASE's single file with the define as its first line,
+# BASE_contestant is BASE's single file with its define after the version's,
 # and nothing else changed but the head's comment.
 foreach(program 16_checker_testlib 16_checker_testlib_contestant)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_DIR}/src -DPROGRAM=${program}
-            -DOUTPUT=${WORK_DIR}/single/${program}.cpp -P ${PROJECT_DIR}/cmake/single_file.cmake
+            -DOUTPUT=${WORK_DIR}/single/${program}.cpp -DVERSION=0.0.0-test -P ${PROJECT_DIR}/cmake/single_file.cmake
     RESULT_VARIABLE result ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     fail("single file ${program}: ${output}")
@@ -90,8 +90,8 @@ foreach(program 16_checker_testlib 16_checker_testlib_contestant)
 endforeach()
 set(base 16_checker_testlib)
 set(variant 16_checker_testlib_contestant)
-if(NOT text_${variant} MATCHES "^#define CHECKER_CONTESTANT_TEXT 1\n//")
-  fail("the contestant file does not start with its define")
+if(NOT text_${variant} MATCHES "\n#define CHECKER_VERSION \"0.0.0-test\"\n#define CHECKER_CONTESTANT_TEXT 1\n")
+  fail("the contestant file does not have its define after the version's")
 endif()
 if(text_${base} MATCHES "CHECKER_CONTESTANT_TEXT 1")
   fail("the base program's file has the contestant define")

@@ -5,7 +5,7 @@
 # Run on every program's file as the generator writes it, and on copies with
 # a number shifted or a part left out, which must be caught.
 #
-#   cmake -DPROJECT_DIR=. -DWORK_DIR=/tmp/x -DPROGRAMS=16_checker,16_validator -P tests/single_map_test.cmake
+#   cmake -DPROJECT_DIR=. -DWORK_DIR=/tmp/x -DPROGRAMS=16_checker,16_validator -DVERSION=1.0.0 -P tests/single_map_test.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -23,12 +23,15 @@ function(map_faults file var)
   list(LENGTH lines n_lines)
   set(faults)
 
-  # The head is the comment lines at the top, after the contestant's define.
-  set(i 0)
+  # The head is the comment lines at the top; its first line names the
+  # program, the version and the licence, so that a file copied alone says
+  # under what terms it may be used.
+  get_filename_component(program "${file}" NAME_WE)
   list(GET lines 0 line)
-  if(line STREQUAL "#define CHECKER_CONTESTANT_TEXT 1")
-    set(i 1)
+  if(NOT line STREQUAL "// ${program} ${VERSION}, by the 16_checker authors. SPDX-License-Identifier: MIT")
+    list(APPEND faults "the first line does not name the program, the version and the licence: ${line}")
   endif()
+  set(i 0)
   set(entries)
   while(i LESS n_lines)
     list(GET lines ${i} line)
@@ -45,6 +48,10 @@ function(map_faults file var)
   endif()
   if(NOT entries)
     list(APPEND faults "the head has no map")
+  endif()
+  list(GET lines ${i} line)
+  if(NOT line STREQUAL "#define CHECKER_VERSION \"${VERSION}\"")
+    list(APPEND faults "the map is not followed by the version's define: ${line}")
   endif()
 
   # Each entry: a part's heading, or a function's definition, at its line.
@@ -114,7 +121,7 @@ foreach(program IN LISTS programs)
   set(single "${WORK_DIR}/${program}.cpp")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_DIR}/src -DPROGRAM=${program} -DOUTPUT=${single}
-            -P ${PROJECT_DIR}/cmake/single_file.cmake
+            -DVERSION=${VERSION} -P ${PROJECT_DIR}/cmake/single_file.cmake
     RESULT_VARIABLE result ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
     fail("single file ${program}: ${output}")
@@ -127,7 +134,8 @@ foreach(program IN LISTS programs)
 endforeach()
 
 # Wrong maps are caught: a function's number one off, a part's number one
-# off, a part left out of the map. Each copy keeps the program's name.
+# off, a part left out of the map, the version left out of the first line.
+# Each copy keeps the program's name.
 set(program 16_checker_testlib)
 if(program IN_LIST programs)
   file(READ "${WORK_DIR}/${program}.cpp" good)
@@ -144,11 +152,13 @@ if(program IN_LIST programs)
     math(EXPR shifted "${entry_at} - 1")
     string(REPLACE "${entry_at}  the entry point: " "${shifted}  the entry point: " bad2 "${good}")
     string(REPLACE "${texts_entry}" "\n" bad3 "${good}")
+    string(REPLACE "${program} ${VERSION}, by" "${program}, by" bad4 "${good}")
     # Each copy, what it gets wrong, and what the test must say of it.
     foreach(case
         "bad1|check_answer one line off|does not define check_answer"
         "bad2|the entry point one line off|is not the heading of the entry point: "
-        "bad3|texts.cpp left out|are not the file's")
+        "bad3|texts.cpp left out|are not the file's"
+        "bad4|the version left out of the first line|does not name the program, the version")
       string(REPLACE "|" ";" fields "${case}")
       list(GET fields 0 copy)
       list(GET fields 1 what)
