@@ -47,6 +47,12 @@ echo "== single-file sources and judge folders"
 cmake --build "$build" -j "$jobs" --target single_files judge_folders checker_tests
 read -r -a programs < "$build/single/programs.txt"
 echo "programs: ${programs[*]}"
+# CHECKER_JUDGES_DIR names other judge folders (a release's, unpacked) to
+# check instead of $build/judges; only that part of the script runs then.
+judges_only=${CHECKER_JUDGES_DIR:+yes}
+failures=()
+tests="$build/tests/checker_tests"
+if [ -z "$judges_only" ]; then
 
 echo "== compile matrix (-Wall -Wextra -Wpedantic -Werror)"
 # C++11 and C++14 are what older judge compilers default to (HUSTOJ's, UOJ's,
@@ -119,7 +125,6 @@ fi
 
 # The tests that run a program and look only at what it does. The rest call
 # the core in-process or run the build's own launcher.
-tests="$build/tests/checker_tests"
 validator_tests='format/validator_row.*:validator.pipe_closed_input_and_read_failure:validator.testlib_arguments'
 linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_files.*:$validator_tests"
 # Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
@@ -146,7 +151,6 @@ run_table() {
   return $status
 }
 
-failures=()
 echo "== verdict table through each Linux build"
 for c in "${configs[@]}"; do
   name=${c%%|*}
@@ -247,6 +251,7 @@ if [ -e "$win/16_checker_kattis.exe" ]; then
     failures+=("wine: 0x1A read as the end")
   fi
 fi
+fi  # judges_only
 
 # Each judge folder as its judge takes it: the file name and settings its
 # loader reads (from the folder's own config, not from this script), built
@@ -254,7 +259,7 @@ fi
 # answer, a rejected one and (where the protocol can say so) a broken test.
 echo "== judge folders, built and run as each judge does"
 jf="$work/judge-folders"
-J="$build/judges"
+J=${CHECKER_JUDGES_DIR:-$build/judges}
 mkdir -p "$jf"
 cp example/input.txt "$jf/in"
 cp example/answer.txt "$jf/good"
@@ -758,6 +763,7 @@ jf_check polygon/validator.cpp 16_validator jf_polygon_validator
 jf_check boca 16_checker_boca jf_boca
 jf_collect
 
+if [ -z "$judges_only" ]; then
 echo "== the stdio build: whole test suite"
 cmake -S . -B build-stdio -DCHECKER_STDIO=ON -DBUILD_TESTING=ON > /dev/null
 cmake --build build-stdio -j "$jobs" > "$work/stdio-build.log" 2>&1 || { cat "$work/stdio-build.log"; exit 1; }
@@ -767,6 +773,7 @@ else
   ctest --test-dir build-stdio --rerun-failed --output-on-failure 2>&1 | tail -n 40 || true
   failures+=("stdio build tests")
 fi
+fi  # judges_only
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "portable: FAILED: ${failures[*]}"

@@ -3,9 +3,12 @@
 
     python3 release_zip.py PARENT NAME OUT.zip EPOCH
 
-Every entry under PARENT/NAME, folders and files, in sorted order, stamped
-EPOCH (UTC), mode 755 for folders and files with an execute bit, else 644;
-no owner, no extra fields.
+Every entry under PARENT/NAME, folders and files, in sorted order; mode 755
+for folders and files with an execute bit, else 644; no owner, no extra
+fields. Files with an execute bit are stamped EPOCH (UTC), every other entry
+two seconds before (a zip's time steps): the programs are the newest files,
+so that a judge that rebuilds a program from a newer source beside it
+(ejudge) leaves it alone.
 """
 import os
 import sys
@@ -29,16 +32,18 @@ def entries(parent, name):
 def main():
     parent, name, out, epoch = sys.argv[1:5]
     # A zip holds no time before 1980.
-    stamp = time.gmtime(max(int(epoch), 315532800))[:6]
+    newest = max(int(epoch), 315532802)
+    program_time = time.gmtime(newest)[:6]
+    other_time = time.gmtime(newest - 2)[:6]
     with zipfile.ZipFile(out, "w") as z:
         for arcname, path in entries(parent, name):
-            info = zipfile.ZipInfo(arcname, date_time=stamp)
+            executable = path is not None and os.stat(path).st_mode & 0o111
+            info = zipfile.ZipInfo(arcname, date_time=program_time if executable else other_time)
             info.create_system = 3  # Unix, so that unzip keeps the modes
             if path is None:
                 info.external_attr = (0o40755 << 16) | 0x10
                 z.writestr(info, b"")
                 continue
-            executable = os.stat(path).st_mode & 0o111
             info.external_attr = (0o100755 if executable else 0o100644) << 16
             info.compress_type = zipfile.ZIP_DEFLATED
             with open(path, "rb") as f:
