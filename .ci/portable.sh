@@ -575,7 +575,7 @@ jf_kattis_2025() {
   [ -z "$(yaml_value "$d/problem.yaml" output)" ] && { echo "kattis-2025-09: no output limit"; return 1; }
   [ -e "$d/output_validators" ] && { echo "kattis-2025-09: output_validators/, which BAPCtools ignores"; return 1; }
   set -- "$d"/output_validator/*
-  [ $# = 1 ] && [ "${1##*.}" = cpp ] || { echo "kattis-2025-09: output_validator/ holds $*, not one .cpp"; return 1; }
+  if [ $# != 1 ] || [ "${1##*.}" != cpp ]; then echo "kattis-2025-09: output_validator/ holds $*, not one .cpp"; return 1; fi
   bt_build "$out" "$1" || return 1
   for f in "$d"/input_validators/*; do
     [ "${f##*.}" = cpp ] || { echo "kattis-2025-09: input_validators/$(basename "$f") is not a .cpp"; return 1; }
@@ -602,7 +602,7 @@ jf_kattis_2025() {
     case "$c" in
       invalid_input/*) want=$(printf ' in=43%.0s' "${inputs[@]}") ;;
       invalid_output/*|valid_output/*)
-        [ -f "$d/data/$c.ans" ] && [ -f "$d/data/$c.out" ] || { echo "kattis-2025-09: $c lacks its .ans or .out"; bad=1; continue; }
+        if [ ! -f "$d/data/$c.ans" ] || [ ! -f "$d/data/$c.out" ]; then echo "kattis-2025-09: $c lacks its .ans or .out"; bad=1; continue; fi
         got+=" ans=$(bt_output "$out" "$f" "$d/data/$c.ans" "$d/data/$c.ans" case_sensitive space_change_sensitive)"
         if [ "${c%%/*}" = valid_output ]; then
           got+=" out=$(bt_output "$out" "$f" "$d/data/$c.ans" "$d/data/$c.out" "${args[@]}")"
