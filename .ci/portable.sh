@@ -547,6 +547,83 @@ jf_kattis() {
     judge_fixtures "kattis (gnu++23 -static)" run_kattis "$jf/kattis" yes &&
     judge_fixtures "domjudge (gnu++20)" run_kattis "$jf/domjudge" yes
 }
+# A 2025-09 package as BAPCtools loads it: that version alone (any other,
+# legacy included, is refused), no validation: key, the one program in
+# output_validator/ and each file in input_validators/, built by BAPCtools'
+# C++ line and called as it calls them: run IN ANS FEEDBACK_DIR [args] < OUT
+# from FEEDBACK_DIR (no trailing /), with case_sensitive
+# space_change_sensitive on the .ans files. Then every case of data/
+# invalid_input, invalid_output and valid_output to the outcome bt validate
+# requires; each NAME.yaml describes its case. DOMjudge builds it as in 2023-07.
+bt_build() {  # EXE SOURCE: BAPCtools' C++ line; a source naming bits/stdc++.h is refused
+  if grep -q 'bits/stdc++\.h' "$2"; then echo "kattis-2025-09: $2 names bits/stdc++.h (BAPCtools refuses it)"; return 1; fi
+  g++ -g -O2 -std=gnu++23 -o "$1" "$2" -Wall -Wfatal-errors > "$1.log" 2>&1 ||
+    { echo "build failed: g++ -g -O2 -std=gnu++23 -o $1 $2 -Wall -Wfatal-errors"; head -n 20 "$1.log"; return 1; }
+}
+bt_output() {  # EXE IN ANS OUT [args]: the status, 43 only with judgemessage.txt
+  local exe=$1 in=$2 ans=$3 out=$4 fb s=0; shift 4
+  fb=$(mktemp -d "$jf/bt-fb.XXXX")
+  (cd "$fb" && "$exe" "$in" "$ans" "$fb" "$@" < "$out" > /dev/null 2>&1) || s=$?
+  if [ "$s" = 43 ] && [ ! -s "$fb/judgemessage.txt" ]; then s="43 without judgemessage.txt"; fi
+  echo "$s"
+}
+run_bt() {  # EXE IN OUT: a submission's output, judged as bt run judges it
+  case $(bt_output "$1" "$2" "$2" "$3") in 42) echo accepted ;; 43) echo rejected ;; 43*) echo "odd: 43 without judgemessage.txt" ;; *) echo failed ;; esac
+}
+jf_kattis_2025() {
+  local d out="$jf/bt-output" f n=0 bad=0 want got c s v args=()
+  local inputs=()
+  # BAPCtools passes absolute paths and runs the validator in the feedback folder.
+  d=$(cd "$J/kattis-2025-09" && pwd)
+  [ "$(yaml_value "$d/problem.yaml" problem_format_version)" = 2025-09 ] || { echo "kattis-2025-09: not a 2025-09 problem.yaml"; return 1; }
+  grep -q '^validation:' "$d/problem.yaml" && { echo "kattis-2025-09: validation: key, deprecated in 2025-09"; return 1; }
+  [ -z "$(yaml_value "$d/problem.yaml" output)" ] && { echo "kattis-2025-09: no output limit"; return 1; }
+  [ -e "$d/output_validators" ] && { echo "kattis-2025-09: output_validators/, which BAPCtools ignores"; return 1; }
+  set -- "$d"/output_validator/*
+  if [ $# != 1 ] || [ "${1##*.}" != cpp ]; then echo "kattis-2025-09: output_validator/ holds $*, not one .cpp"; return 1; fi
+  bt_build "$out" "$1" || return 1
+  for f in "$d"/input_validators/*; do
+    [ "${f##*.}" = cpp ] || { echo "kattis-2025-09: input_validators/$(basename "$f") is not a .cpp"; return 1; }
+    bt_build "$jf/bt-input.$n" "$f" || return 1
+    inputs+=("$jf/bt-input.$n"); n=$((n + 1))
+  done
+  [ ${#inputs[@]} -gt 0 ] || { echo "kattis-2025-09: no input validator"; return 1; }
+  judge_fixtures "kattis-2025-09 (bt run)" run_bt "$out" yes || return 1
+  judge_build "$jf/bt-domjudge" "$d"/output_validator/*.cpp g++ -Wall -O2 -std=gnu++20 &&
+    judge_fixtures "kattis-2025-09 (domjudge, gnu++20)" run_kattis "$jf/bt-domjudge" yes || return 1
+  # output_validator_args of data/valid_output/test_group.yaml, a YAML flow list.
+  if [ -f "$d/data/valid_output/test_group.yaml" ]; then
+    read -r -a args <<< "$(yaml_value "$d/data/valid_output/test_group.yaml" output_validator_args | tr -d '[],')"
+  fi
+  # Every case: its dir, its name, the files it needs, and what is wanted of each validator.
+  while IFS= read -r f; do
+    c=${f#"$d/data/"}; c=${c%.in}
+    case "$(basename "$c")" in 16_checker-*) ;; *) echo "kattis-2025-09: $c lacks the 16_checker- prefix"; bad=1 ;; esac
+    grep -q '^description:[[:space:]]*[^[:space:]]' "$d/data/$c.yaml" 2> /dev/null || { echo "kattis-2025-09: $c has no description in $c.yaml"; bad=1; }
+    got=""
+    for v in "${inputs[@]}"; do
+      s=0; "$v" < "$f" > /dev/null 2>&1 || s=$?; got+=" in=$s"
+    done
+    case "$c" in
+      invalid_input/*) want=$(printf ' in=43%.0s' "${inputs[@]}") ;;
+      invalid_output/*|valid_output/*)
+        if [ ! -f "$d/data/$c.ans" ] || [ ! -f "$d/data/$c.out" ]; then echo "kattis-2025-09: $c lacks its .ans or .out"; bad=1; continue; fi
+        got+=" ans=$(bt_output "$out" "$f" "$d/data/$c.ans" "$d/data/$c.ans" case_sensitive space_change_sensitive)"
+        if [ "${c%%/*}" = valid_output ]; then
+          got+=" out=$(bt_output "$out" "$f" "$d/data/$c.ans" "$d/data/$c.out" "${args[@]}")"
+          want="$(printf ' in=42%.0s' "${inputs[@]}") ans=42 out=42"
+        else
+          got+=" out=$(bt_output "$out" "$f" "$d/data/$c.ans" "$d/data/$c.out")"
+          want="$(printf ' in=42%.0s' "${inputs[@]}") ans=42 out=43"
+        fi ;;
+    esac
+    [ "$got" = "$want" ] || { echo "kattis-2025-09: $c: WRONG:$got, expected$want"; bad=1; }
+  done < <(find "$d/data/invalid_input" "$d/data/invalid_output" "$d/data/valid_output" -name '*.in' | sort)
+  [ "$bad" = 0 ] || return 1
+  echo "kattis-2025-09 (bt validate): $(find "$d/data/invalid_input" -name '*.in' | wc -l) invalid inputs rejected," \
+    "$(find "$d/data/invalid_output" -name '*.in' | wc -l) invalid outputs rejected," \
+    "$(find "$d/data/valid_output" -name '*.in' | wc -l) valid outputs accepted (args: ${args[*]:-none})"
+}
 # PC^2's loader (ContestSnakeYAMLLoader) takes the validator from the
 # validator: section of problem.yaml alone: validatorProg is found as a path,
 # under the problem's output_validators/, or in the CDP's config folder; that
@@ -755,6 +832,7 @@ jf_check lemon 16_checker_lemon jf_lemon
 jf_check cms 16_checker_cms jf_cms
 jf_check kattis-legacy 16_checker_kattis jf_kattis_legacy
 jf_check kattis 16_checker_kattis jf_kattis
+jf_check kattis-2025-09 16_checker_kattis jf_kattis_2025
 jf_check pc2 16_checker_pc2 jf_pc2
 jf_check kattis-legacy/input_validators/palindrome 16_validator_kattis jf_input_validator kattis-legacy/input_validators/palindrome
 jf_check kattis/input_validators 16_validator_kattis jf_input_validator kattis/input_validators
