@@ -981,7 +981,7 @@ void put_compare(const std::string& package, const std::string& ext) {
 // its tests/, and the one test c as NAME in input/ and output/ (the jury's
 // output, which is never read, "zz"). Gives the package's folder.
 std::string template_package(const temp_dir& dir, const judging& c) {
-    const std::string p = dir.path() + "/" + package_folder;
+    std::string p = dir.path() + "/" + package_folder;
     put(p, "description/desc.txt", "the statement\n");
     put(p, "description/problem.info", "basename=palindrome\nfullname=Palindrome\ndescfile=desc.txt\n");
     for (const char* ext : template_languages) {
@@ -1012,7 +1012,7 @@ unpacking boca_unpack(const std::string& p) {
     const strings before = files_under(p);
     unpacking u{false, ""};
     for (const std::string& name : names_in(p + "/tests")) {
-        const std::string script = p + "/tests/" + name;
+        const std::string script = (std::filesystem::path(p) / "tests" / name).string();
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         // Quoted, where BOCA's escapeshellcmd() would split the path at its blank.
         const int status = system_in(p + "/tests", shell_quoted(script) + " >stdout 2>stderr");
@@ -1034,11 +1034,14 @@ unpacking boca_unpack(const std::string& p) {
 reply boca_run(const std::string& p, const std::string& ext, const judging& c) {
     SCOPED_TRACE("compare/" + ext);
     const temp_dir run;
-    const std::string d = run.path();
-    for (const char* folder : {"compare", "input", "output", "team"}) std::filesystem::create_directory(d + "/" + folder);
+    const std::string& d = run.path();
+    for (const char* folder : {"compare", "input", "output", "team"}) {
+        std::filesystem::create_directory(d + "/" + folder);
+    }
     std::filesystem::copy_symlink(p + "/compare/" + ext, d + "/compare/" + ext);
-    for (const char* folder : {"input/", "output/"}) {
-        std::filesystem::copy_file(p + "/" + folder + boca_test, d + "/" + folder + boca_test);
+    for (const char* folder : {"input", "output"}) {
+        const std::filesystem::path test = std::filesystem::path(folder) / boca_test;
+        std::filesystem::copy_file(p / test, d / test);
     }
     put(d, "team/" + boca_test, c.output.content);
     const strings before = files_under(d);
@@ -1055,12 +1058,12 @@ reply boca_run(const std::string& p, const std::string& ext, const judging& c) {
     }
     one_line(compout, "compout");
     const strings lines = boca_lines(compout);
-    return {status == 4 ? outcome::accepted : outcome::rejected, php_trim(lines.empty() ? "" : lines.back()).substr(0, 200),
-            ""};
+    const std::string text = php_trim(lines.empty() ? "" : lines.back()).substr(0, 200);
+    return {status == 4 ? outcome::accepted : outcome::rejected, text, ""};
 }
 
 // The judging through a package made from the template: refused when it is
-// first unpacked (the staff read tests/compare's first line, in the
+// first unpacked (the staff read tests/compare's first fault in the
 // autojudge's log), or else judged alike by every language the template
 // runs. A refusal's text is the checker's reason in that line.
 reply run_boca_template(const judging& c) {
@@ -1080,8 +1083,8 @@ reply run_boca_template(const judging& c) {
     }
     EXPECT_EQ(u.said.substr(0, u.said.find('\n')),
               "not checked: compile/pas, no run/pas, no limits/pas: BOCA can't run pas in this package");
-    const reply first = boca_run(p, template_languages[0], c);
-    for (const char* const* ext = std::next(std::begin(template_languages)); ext != std::end(template_languages); ++ext) {
+    reply first = boca_run(p, template_languages[0], c);
+    for (auto ext = std::next(std::begin(template_languages)); ext != std::end(template_languages); ++ext) {
         const reply r = boca_run(p, *ext, c);
         EXPECT_STREQ(name_of(r.result), name_of(first.result));
         EXPECT_EQ(r.jury, first.jury);
@@ -1100,7 +1103,7 @@ struct package_change {
 };
 const package_change package_changes[] = {
     {"as_the_template_has_it", [](const std::string&) {}, false, "7 judgements, every test judged"},
-    // A language BOCA runs with the template's compare/EXT left out of ours.
+    // pas made a language BOCA runs, with no compare/pas.
     {"a_language_boca_runs_without_its_compare",
      [](const std::string& p) {
          put(p, "run/pas", stand_in);
@@ -1140,7 +1143,8 @@ std::vector<check> template_checks() {
     for (const package_change& change : package_changes) {
         all.push_back({change.name, [&change] {
                            const temp_dir dir;
-                           const std::string p = template_package(dir, {"", bytes_of(ab_2_1), bytes_of("aba"), outcome::accepted, {}});
+                           const judging sound{"", bytes_of(ab_2_1), bytes_of("aba"), outcome::accepted, {}};
+                           const std::string p = template_package(dir, sound);
                            change.edit(p);
                            const unpacking u = boca_unpack(p);
                            EXPECT_EQ(u.refused, change.refused) << u.said;
