@@ -738,33 +738,52 @@ boca_unzip() {
   cp -rL "$1/." "$2/"
   find "$2" -type f -exec chmod 0644 {} +
 }
-# A package in DIR: the BOCA folder's compare/ and tests/, compile/EXT for
-# the languages, and the example as two tests, one of them a .link.
-boca_package() {
+# BOCA's problem template (doc/problemexamples/problemtemplate/ in BOCA's
+# sources): the files of the folders a package keeps of it, and of the
+# compare/ ours go over, as stand-ins. Its compile/ has pas, which its
+# run/ and limits/ have not; a limits/EXT prints the template's limits.
+boca_template() {
   local dir=$1 ext
+  mkdir -p "$dir/description" "$dir/compile" "$dir/run" "$dir/limits" "$dir/compare" "$dir/tests"
+  printf 'basename=palindrome\nfullname=Palindrome\ndescfile=desc.txt\n' > "$dir/description/problem.info"
+  echo statement > "$dir/description/desc.txt"
+  for ext in "${boca_exts[@]}" pas; do printf '#!/bin/sh\nexit 0\n' > "$dir/compile/$ext"; done
+  for ext in "${boca_exts[@]}"; do
+    printf '#!/bin/sh\nexit 0\n' > "$dir/run/$ext"; printf '#!/bin/sh\nexit 0\n' > "$dir/compare/$ext"
+    printf '#!/bin/sh\necho 1\necho 1\necho 1024\necho 1024\n' > "$dir/limits/$ext"
+  done
+  for ext in c cpp kt py2 py3; do printf '#!/bin/sh\nexit 0\n' > "$dir/tests/$ext"; done
+}
+# A package in DIR made from the template as the README says: the BOCA
+# folder's compare/ over the template's and its tests/ beside the
+# template's, and the example as two tests, one of them a .link.
+boca_package() {
+  local dir=$1
+  boca_template "$dir"
   boca_unzip "$J/boca/compare" "$dir/compare"
   boca_unzip "$J/boca/tests" "$dir/tests"
-  mkdir -p "$dir/compile" "$dir/input" "$dir/output"
-  for ext in "${boca_exts[@]}"; do : > "$dir/compile/$ext"; done
+  mkdir -p "$dir/input" "$dir/output"
   cp "$jf/in" "$dir/input/$boca_name"; cp "$jf/good" "$dir/output/$boca_name"
   printf '  %s\n' "$jf/in" > "$dir/input/linked.link"; cp "$jf/good" "$dir/output/linked"
   find "$dir" -type f -exec chmod 0644 {} +
 }
 # Runs the tests/ scripts of the package in DIR as the autojudge does;
-# prints "passed", or "refused" and the first line they printed.
+# prints "passed" and the languages tests/compare left alone, or "refused"
+# and its first fault.
 boca_tests() {
-  local dir=$1 f s=0 before after
+  local dir=$1 f s=0 before after said=
   before=$(cd "$dir" && find . | sort)
   for f in "$dir"/tests/*; do
     chmod 0700 "$f"
     # Quoted, where BOCA's escapeshellcmd() would leave a blank in the path.
     (cd "$dir/tests" && sh -c "$(printf %q "$f") >stdout 2>stderr") || s=$?
+    [ "${f##*/}" = compare ] && said=$(cat "$dir/tests/stdout")
     [ "$s" = 0 ] || break
   done
   after=$(cd "$dir" && find . | grep -v -x -e ./tests/stdout -e ./tests/stderr | sort)
   if [ "$after" != "$before" ]; then echo "odd: files left behind"
-  elif [ "$s" = 0 ]; then echo passed
-  else echo "refused: $(head -n 1 "$dir/tests/stdout")"; fi
+  elif [ "$s" = 0 ]; then echo "passed; $(grep '^not checked: ' <<< "$said" | paste -s -d ';')"
+  else echo "refused: $(grep -v -m 1 '^not checked: ' <<< "$said")"; fi
 }
 run_boca() {  # EXT IN OUT: one run of compare/EXT in its own folder
   local ext=$1 dir s=0 before last
@@ -796,14 +815,16 @@ jf_boca() {
   boca_package "$p/path; \$(x) 'q\""
   boca_package "$p/broken test"; cp "$jf/broken" "$p/broken test/input/zz"; cp "$jf/good" "$p/broken test/output/zz"
   boca_package "$p/no output"; cp "$jf/in" "$p/no output/input/zz"
-  boca_package "$p/no compare"; : > "$p/no compare/compile/pas"
-  for want in "sound:passed" "path; \$(x) 'q\":passed" "broken test:refused: input/zz, compare/c: status 43: judge error: *" \
-              "no output:refused: input/zz: no output/zz*" "no compare:refused: no compare/pas*"; do
+  boca_package "$p/no compare"; : > "$p/no compare/run/pas"; : > "$p/no compare/limits/pas"
+  local pas="not checked: compile/pas, no run/pas, no limits/pas: BOCA can't run pas in this package"
+  for want in "sound:passed; $pas" "path; \$(x) 'q\":passed; $pas" \
+              "broken test:refused: input/zz, compare/c: status 43: judge error: *" \
+              "no output:refused: input/zz: no output/zz*" "no compare:refused: no compare/pas for compile/pas, run/pas and limits/pas*"; do
     got=$(boca_tests "$p/${want%%:*}")
     # shellcheck disable=SC2053  # want's tail is a pattern
     [[ $got == ${want#*:} ]] || { echo "boca: tests/ on the package '${want%%:*}': $got"; return 1; }
   done
-  echo "boca: tests/ passes the sound package and refuses a broken test, a test without output, a language without compare"
+  echo "boca: tests/ passes the package made from the template and refuses a broken test, a test without output, a language BOCA runs without compare"
   for ext in "${boca_exts[@]}"; do
     judge_fixtures "boca (compare/$ext, as autojudging.php runs it)" run_boca "$ext" yes || return 1
   done
