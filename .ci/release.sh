@@ -14,6 +14,15 @@ jobs=${CHECKER_JOBS:-$(nproc)}
 version=$(sed -n 's/^project(16_checker VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 name=16_checker-$version
 
+# Every source file of the project says its licence in its first lines (a
+# script's after its #! line), so that a file copied alone still says it.
+unlicensed=$(git ls-files src tests bench fuzz/'*.cpp' fuzz/'*.h' cmake ':!*.txt.in' .ci CMakeLists.txt 'judges/*.yaml' 'judges/*.yml' |
+  while read -r f; do head -n 2 "$f" | grep 'SPDX-License-Identifier: MIT' > /dev/null || echo "$f"; done)
+if [ -n "$unlicensed" ]; then
+  echo "release: no SPDX-License-Identifier line at the head of: $unlicensed"
+  exit 1
+fi
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
