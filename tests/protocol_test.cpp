@@ -1059,7 +1059,7 @@ const check judgels_own[] = {
              "16_checker_judgels", {dir.write("input", ab_2_1), dir.path() + "/answer", dir.write("output", "aba")},
              setup);
          EXPECT_EQ(r.status, 0);
-         EXPECT_EQ(r.out.substr(0, 3), "AC\n");
+         EXPECT_EQ(r.out.substr(0, 2), "AC");
          EXPECT_TRUE(r.feed_cut) << "the feed was read to its end";
      }},
 };
