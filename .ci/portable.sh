@@ -515,6 +515,140 @@ jf_hustoj() {
 jf_lemon() {
   judge_build "$jf/lemon" "$J/lemon/spj.cpp" g++ -O2 -std=c++17 && judge_fixtures lemon run_lemon "$jf/lemon" yes
 }
+# Names the libraries besides libc that a program built here loads, or nothing.
+needs_more_than_libc() {
+  readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v -x 'libc.so.6' || true
+}
+# Runs the protocol suites FILTER against the programs NAME=EXE... as the
+# shipped builds, from a folder of links; prints how many tests passed.
+judge_table() {
+  local label=$1 filter=$2 bin n; shift 2
+  bin=$(mktemp -d "$jf/table.XXXX")
+  for n in "$@"; do ln -s "$(realpath "${n#*=}")" "$bin/${n%%=*}"; done
+  if CHECKER_BIN_DIR="$bin" "$tests" --gtest_filter="$filter" --gtest_brief=1 > "$bin/log" 2>&1; then
+    echo "$label: $(sed -n 's/.*PASSED  \] \([0-9]*\) tests.*/\1/p' "$bin/log") tests passed"
+  else
+    cat "$bin/log"; return 1
+  fi
+}
+# HOJ: the special judge pasted in the problem form as SPJ-C++, saved as
+# spj.cpp and built alone, once per problem, with HOJ's own command; run as
+# `spj IN USER_OUTPUT ANS` in its working folder with an empty stdin.
+# Exit 0 is accepted; HOJ's own codes 99-103 stand for themselves; any
+# other exit is read from the first 1,024 characters of stderr by prefix
+# (AbstractJudge.parseTestLibErr): "ok " accepted, "wrong answer " and
+# "wrong output format " wrong answer, "partially correct " and "points "
+# partly right, "FAIL " or anything else System Error, as is a non-zero
+# exit with nothing on stderr.
+hoj_build() {  # FOLDER DIR: builds FOLDER/spj.cpp as DIR/spj
+  mkdir -p "$2"
+  cp "$1/spj.cpp" "$2/spj.cpp"
+  (cd "$2" && g++ -DONLINE_JUDGE -O2 -w -fmax-errors=3 -std=c++14 spj.cpp -lm -o spj) > "$2/build.log" 2>&1 ||
+    { echo "HOJ's build of $1/spj.cpp failed"; head -n 20 "$2/build.log"; return 1; }
+  local needed
+  needed=$(needs_more_than_libc "$2/spj")
+  [ -z "$needed" ] || { echo "$1: HOJ's build needs $needed"; return 1; }
+}
+run_hoj() {  # EXE IN OUT
+  local s=0 d err
+  d=$(mktemp -d "$jf/hoj-run.XXXX")
+  cp "$2" "$d/1000_input"; cp "$3" "$d/1000_user_output"; cp "$2" "$d/1000_output"
+  err=$(cd "$d" && "$1" "$d/1000_input" "$d/1000_user_output" "$d/1000_output" < /dev/null 2>&1 > /dev/null) || s=$?
+  err=${err:0:1024}
+  case $s in
+    0) echo accepted; return ;;
+    99 | 100 | 101 | 102 | 103) echo "odd: HOJ's own code $s"; return ;;
+  esac
+  case "$err" in
+    "ok "*) echo accepted ;;
+    "wrong answer "* | "wrong output format "*) echo rejected ;;
+    "partially correct "* | "points "*) echo "odd: partly right ($s)" ;;
+    "FAIL "*) echo failed ;;
+    "") echo "odd: System Error with no message ($s)" ;;
+    *) echo "odd: System Error without a FAIL line ($s): $err" ;;
+  esac
+}
+jf_hoj() {
+  local d="$J/$1" b="$jf/${1//\//-}"
+  [ -f "$d/spj.cpp" ] || { echo "$1: no spj.cpp"; return 1; }
+  hoj_build "$d" "$b" && judge_fixtures "$1 (SPJ-C++, -std=c++14, libc alone)" run_hoj "$b/spj" yes
+}
+# The whole verdict table and the output faults through both HOJ builds.
+jf_hoj_table() {
+  hoj_build "$J/hoj" "$jf/hoj-table" && hoj_build "$J/hoj/secret-tests" "$jf/hoj-table-secret" &&
+    judge_table "hoj, HOJ's builds" 'protocol/hoj.*:faults/output.*/testlib' \
+      "16_checker_testlib=$jf/hoj-table/spj" "16_checker_testlib_contestant=$jf/hoj-table-secret/spj"
+}
+# Judgels: the problem's grading folder as GradingWorker reads it. engine.txt,
+# read whole, names the engine; config.json is the engine's config, whose
+# customScorer names a file in helpers/. CustomScorer builds that file
+# alone in a sandbox of its own as C++17 (Cpp17GradingLanguage:
+# g++ -std=c++17 -o NAME FILE -O2 -lm, NAME the file's name less its
+# extension) and runs ./NAME INPUT JURY_OUTPUT EVALUATION_OUTPUT with bare
+# names in its folder, stdout to _scoring.out and stdin left as it is. A
+# non-zero exit fails the whole grading as Internal Error; otherwise
+# TestCaseVerdictParser splits the output at "\n": line 1 exactly AC or WA
+# (or OK and points), line 2 the feedback shown with the test's score.
+run_judgels() {  # EXE IN OUT
+  local d s=0 fd pos first second exe
+  d=$(mktemp -d "$jf/judgels-run.XXXX")
+  exe=$(basename "$1")
+  cp "$1" "$d/$exe"; cp "$2" "$d/1_1.in"; cp "$2" "$d/1_1.out"; cp "$3" "$d/_evaluation.out"
+  # Standard input is whatever the grader had: a file, whose offset shows a read.
+  exec {fd}< "$jf/good"
+  (cd "$d" && "./$exe" 1_1.in 1_1.out _evaluation.out > _scoring.out 2> /dev/null <&"$fd") || s=$?
+  pos=$(sed -n 's/^pos:[[:space:]]*//p' "/proc/$BASHPID/fdinfo/$fd")
+  exec {fd}<&-
+  [ "$pos" = 0 ] || { echo "odd: read $pos bytes of its standard input"; return; }
+  [ "$s" = 0 ] || { echo failed; return; }
+  [ -s "$d/_scoring.out" ] || { echo "odd: Expected: <code> on the first line"; return; }
+  first=$(head -n 1 "$d/_scoring.out"); second=$(sed -n 2p "$d/_scoring.out")
+  # One verdict line and one feedback line, nothing more.
+  printf '%s\n%s\n' "$first" "$second" | cmp -s - "$d/_scoring.out" || { echo "odd: not two lines"; return; }
+  [ -n "$second" ] || { echo "odd: no feedback"; return; }
+  case "$first" in AC) echo accepted ;; WA) echo rejected ;; *) echo "odd: Unknown verdict: $first" ;; esac
+}
+# The scorer's file from the folder's config.json, or a reason on stderr.
+judgels_scorer() {
+  local script="$jf/judgels-config.cmake"
+  cat > "$script" << 'CMAKE'
+file(READ "${CONFIG}" json)
+foreach(key timeLimit memoryLimit)
+  string(JSON value ERROR_VARIABLE err GET "${json}" ${key})
+  if(err OR NOT value MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "config.json: ${key} is not a number")
+  endif()
+endforeach()
+string(JSON type ERROR_VARIABLE err TYPE "${json}" testData)
+if(err OR NOT type STREQUAL "ARRAY")
+  message(FATAL_ERROR "config.json: no testData list")
+endif()
+string(JSON scorer ERROR_VARIABLE err GET "${json}" customScorer)
+if(err)
+  message(FATAL_ERROR "config.json: no customScorer")
+endif()
+file(WRITE "${OUT}" "${scorer}")
+CMAKE
+  cmake -DCONFIG="$1" -DOUT="$jf/judgels-scorer-name" -P "$script" > /dev/null || return 1
+  cat "$jf/judgels-scorer-name"
+}
+jf_judgels() {
+  local d="$J/judgels" scorer name sb="$jf/judgels-scorer" needed
+  cmp -s <(printf Batch) "$d/engine.txt" || cmp -s <(printf BatchWithSubtasks) "$d/engine.txt" ||
+    { echo "judgels: engine.txt is not Batch: '$(cat "$d/engine.txt")'"; return 1; }
+  scorer=$(judgels_scorer "$d/config.json") || return 1
+  [ -f "$d/helpers/$scorer" ] || { echo "judgels: customScorer '$scorer' is not in helpers/"; return 1; }
+  name=${scorer%.*}
+  mkdir -p "$sb"
+  cp "$d/helpers/$scorer" "$sb/"
+  (cd "$sb" && g++ -std=c++17 -o "$name" "$scorer" -O2 -lm) > "$sb.log" 2>&1 ||
+    { echo "judgels: the scorer's build failed"; head -n 20 "$sb.log"; return 1; }
+  needed=$(needs_more_than_libc "$sb/$name")
+  [ -z "$needed" ] || { echo "judgels: the scorer needs $needed"; return 1; }
+  judge_fixtures "judgels (helpers/$scorer, C++17, libc alone)" run_judgels "$sb/$name" yes &&
+    judge_table "judgels, the scorer as Judgels builds it" 'protocol/judgels.*:faults/output.*/judgels' \
+      "16_checker_judgels=$sb/$name"
+}
 jf_cms() {
   judge_fixtures cms run_cms "$J/cms/check/checker" yes
 }
@@ -860,6 +994,10 @@ jf_check kattis/input_validators 16_validator_kattis jf_input_validator kattis/i
 jf_check polygon 16_checker_testlib jf_polygon
 jf_check polygon/validator.cpp 16_validator jf_polygon_validator
 jf_check boca 16_checker_boca jf_boca
+jf_check hoj 16_checker_testlib jf_hoj hoj
+jf_check hoj/secret-tests 16_checker_testlib_contestant jf_hoj hoj/secret-tests
+jf_check "hoj, verdict table" 16_checker_testlib_contestant jf_hoj_table
+jf_check judgels 16_checker_judgels jf_judgels
 jf_collect
 
 if [ -z "$judges_only" ]; then

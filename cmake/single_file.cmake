@@ -54,7 +54,7 @@ set(about_16_checker_testlib
   "The testlib-protocol checker: `check IN OUT ANS [RESULT_FILE [-appes]]`. Exit 0 ok, 1 wrong answer, 3 fail,"
   "the verdict line on stderr. For Codeforces and Polygon (check.cpp, built there with MinGW on Windows), UOJ,"
   "Hydro (checker_type: testlib, as chk.cc.cc17o2), ejudge (check_cmd with use_corr = 1, built statically),"
-  "LemonLime's testlib mode and Yandex Contest.")
+  "HOJ (SPJ-C++, built there at -std=c++14), LemonLime's testlib mode and Yandex Contest.")
 set(about_16_checker_kattis
   "The CLICS output validator: `validator IN ANS FEEDBACK_DIR [flags...] < OUT`. Exit 42 accepted, 43 wrong answer,"
   "messages in FEEDBACK_DIR/judgemessage.txt. For DOMjudge, Kattis and problem packages,"
@@ -80,7 +80,7 @@ set(about_16_checker_pc2
   "43 wrong answer, 1 judge error. FEEDBACK_DIR/judgement.txt holds the judgement's name, judgementdetails.txt the"
   "reason. Reads a piped OUT to its end. For PC^2, built statically as output_validators/16_checker_pc2.")
 set(contestant_note
-  "Shows only contestant-safe text (CHECKER_CONTESTANT_TEXT), for judges that keep tests secret (Hydro, LOJ, UOJ, SYZOJ).")
+  "Shows only contestant-safe text (CHECKER_CONTESTANT_TEXT), for judges that keep tests secret (Hydro, LOJ, UOJ, SYZOJ, HOJ).")
 set(about_16_validator
   "The test input's validator, testlib protocol: `validator [--max-count N] [--max-total N] < INPUT`."
   "Exit 0 valid, 3 invalid with a FAIL line on stderr<semi> testlib's --testset and --group are passed over."
@@ -89,6 +89,10 @@ set(about_16_validator_kattis
   "The test input's validator, CLICS protocol: `validator [--max-count N] [--max-total N] < INPUT`."
   "Exit 42 valid, 43 invalid, 1 on a bad flag<semi> the reason on stderr. For Kattis and problem packages"
   "(input_validators/NAME/, the flags from input_validator_flags), checked by problemtools' verifyproblem.")
+set(about_16_checker_judgels
+  "The Judgels custom scorer: `scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT`. Stdout \"AC\" or \"WA\", then the"
+  "contestant's line, which Judgels shows everyone as the feedback<semi> exit 0, or 1 on a broken test (Internal Error)."
+  "For Judgels Batch problems as helpers/scorer.cpp (config.json customScorer), built `g++ -std=c++17 -O2 -lm`.")
 set(about_16_checker_boca
   "The BOCA compare program: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
   "broken test. The jury's text is stdout's last line. For BOCA as compare/EXT in the problem package, an"

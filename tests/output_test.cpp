@@ -121,6 +121,9 @@ struct protocol {
     bool score_on_stdout;  // the verdict is lost, and so must be a failure, when standard output is
     bool writes_files;     // message, score or result files, which a file-size limit stops
     strings sandbox;       // the filter's options that allow its own writes
+    // The verdict and its message go out in one write, which a file-size
+    // limit shorter than both cuts: Judgels reads the scorer's output from a file.
+    bool verdict_with_message = false;
 };
 
 const strings streams_only{"--write", "--signals"};
@@ -153,6 +156,8 @@ const std::vector<protocol>& protocols() {
          false, true, with_files},
         {"16_checker_boca", [](const std::string& d) { return strings{d + "/user_out", d + "/jury", d + "/input"}; },
          false, 4, 6, 43, false, false, streams_only},
+        {"16_checker_judgels", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 0, 1, true, false, streams_only, true},
     };
     return all;
 }
@@ -226,7 +231,7 @@ TEST_P(output, failing_streams_and_files_end_with_a_status) {
         {"stderr /dev/full", full_err, false},
         {"RLIMIT_FSIZE 0", no_bytes, p.score_on_stdout || p.writes_files},
         // The messages are longer than 10 bytes; a score alone is not.
-        {"RLIMIT_FSIZE 10", ten_bytes, p.writes_files},
+        {"RLIMIT_FSIZE 10", ten_bytes, p.writes_files || p.verdict_with_message},
     };
     const small_test t;
     for (const fault& f : faults) {

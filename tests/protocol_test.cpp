@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -573,6 +574,121 @@ reply run_boca(const judging& c) {
     return {o, text, ""};
 }
 
+// Java's String.split(delimiter) for a delimiter with no regex character
+// in it: the pieces between its occurrences, trailing empty ones dropped.
+strings java_split(const std::string& s, const std::string& delimiter) {
+    strings pieces;
+    std::size_t at = 0;
+    for (std::size_t next; (next = s.find(delimiter, at)) != std::string::npos; at = next + delimiter.size()) {
+        pieces.push_back(s.substr(at, next - at));
+    }
+    pieces.push_back(s.substr(at));
+    while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    return pieces;
+}
+
+// The message HOJ keeps from a line that starts with word: the piece after
+// it up to the next time it occurs (HOJ splits the line at every one), the
+// line's newline dropped.
+std::string hoj_message(const std::string& line, const std::string& word) {
+    const strings pieces = java_split(line, word);
+    EXPECT_GE(pieces.size(), 2u) << "HOJ's parser fails on: " << line;
+    if (pieces.size() < 2) return "";
+    std::string message = pieces[1];
+    if (!message.empty() && message.back() == '\n') message.pop_back();
+    if (!message.empty() && message.back() == '\r') message.pop_back();
+    return message;
+}
+
+// spj IN USER_OUTPUT ANS, as HOJ's SpecialJudge runs the special judge: in
+// its working folder, the files named after the problem, standard input
+// empty. Exit 0 is accepted with standard error as the message; its own
+// codes 99-103 are taken as they are; any other exit reads the first 1,024
+// characters of standard error by prefix (AbstractJudge.parseTestLibErr):
+// "ok " accepted, "wrong answer " and "wrong output format " wrong answer,
+// "partially correct " and "points " partly, "FAIL " or anything else
+// System Error, as is an exit with nothing on standard error.
+reply run_hoj(const judging& c, const char* program, view v) {
+    const temp_dir dir;
+    place(dir, "1000_input", c.input);
+    place(dir, "1000_user_output", c.output);
+    place_jury(dir, c, "1000_output");
+    run_setup setup;
+    setup.work_dir = dir.path();
+    const strings before = names_in(dir.path());
+    const program_result r =
+        run_program(program, {dir.path() + "/1000_input", dir.path() + "/1000_user_output", dir.path() + "/1000_output"},
+                    setup);
+
+    EXPECT_EQ(names_in(dir.path()), before);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.status < 99 || r.status > 103) << "HOJ's own code " << r.status;
+    EXPECT_FALSE(r.err.empty()) << "no message: HOJ's System Error with nothing said";
+    const std::string line = one_line(r.err, "stderr");
+    if (r.status == 0) {
+        EXPECT_EQ(line.substr(0, 3), "ok ") << line;
+        return shown(outcome::accepted, v, line.substr(std::min<std::size_t>(3, line.size())));
+    }
+    const std::string shown_err = r.err.substr(0, 1024);
+    for (const char* partly : {"wrong output format ", "partially correct ", "points "}) {
+        EXPECT_NE(shown_err.compare(0, std::strlen(partly), partly), 0) << shown_err;
+    }
+    if (shown_err.compare(0, 3, "ok ") == 0) return shown(outcome::accepted, v, hoj_message(shown_err, "ok "));
+    if (shown_err.compare(0, 13, "wrong answer ") == 0) {
+        return shown(outcome::rejected, v, hoj_message(shown_err, "wrong answer "));
+    }
+    EXPECT_EQ(shown_err.compare(0, 5, "FAIL "), 0) << "System Error without a FAIL line: " << shown_err;
+    return shown(outcome::failed, v, hoj_message(shown_err, "FAIL "));
+}
+
+// ./scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT, as Judgels' CustomScorer
+// runs it: bare names in its sandbox's folder, standard output to a file,
+// standard input left alone (here a file whose offset shows whether it was
+// read). A non-zero exit is a ScoringException, the whole grading an
+// Internal Error. Standard output is read as TestCaseVerdictParser reads
+// it, split at "\n": the first line exactly AC or WA, the second, the
+// feedback, shown to the contestant. A Windows build's "\r\n" is taken as
+// "\n", since Judgels runs the scorer on Linux alone.
+reply run_judgels(const judging& c) {
+    const temp_dir dir;
+    place(dir, "1_1.in", c.input);
+    place_jury(dir, c, "1_1.out");
+    place(dir, "_evaluation.out", c.output);
+    const std::string unread = dir.write("stdin", "zz\n");
+    const int fd = open(unread.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    run_setup setup;
+    setup.work_dir = dir.path();
+    setup.stdin_fd = fd;
+    const strings before = names_in(dir.path());
+    const program_result r = run_program("16_checker_judgels", {"1_1.in", "1_1.out", "_evaluation.out"}, setup);
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0) << "standard input was read";
+    close(fd);
+
+    EXPECT_EQ(names_in(dir.path()), before);
+    if (r.status != 0) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string line = one_line(r.err, "stderr");
+        const std::string prefix = "judge error: ";
+        EXPECT_EQ(line.substr(0, prefix.size()), prefix);
+        return {outcome::failed, line.substr(std::min(prefix.size(), line.size())), ""};
+    }
+    EXPECT_EQ(r.err, "");
+    const char* suffix = std::getenv("CHECKER_EXE_SUFFIX");
+    std::string out = r.out;
+    if (suffix != nullptr && *suffix != '\0') {
+        for (std::size_t at; (at = out.find("\r\n")) != std::string::npos;) out.erase(at, 1);
+    }
+    const strings lines = java_split(out, "\n");
+    EXPECT_EQ(lines.size(), 2u) << out;
+    if (lines.size() != 2) return {outcome::failed, "", ""};
+    EXPECT_EQ(out, lines[0] + "\n" + lines[1] + "\n");
+    EXPECT_LE(lines[1].size(), max_line) << lines[1];
+    EXPECT_TRUE(lines[0] == "AC" || lines[0] == "WA") << "Unknown verdict: " << out;
+    return {lines[0] == "AC" ? outcome::accepted : outcome::rejected, "", lines[1]};
+}
+
 struct call {
     const char* name;
     std::function<reply(const judging&)> run;
@@ -611,6 +727,11 @@ const std::vector<call> dmoj_calls = {{"dmoj", run_dmoj}};
 const std::vector<call> hustoj_calls = {{"hustoj", run_hustoj}};
 const std::vector<call> lemon_calls = {{"lemon", run_lemon}};
 const std::vector<call> boca_calls = {{"boca", run_boca}};
+const std::vector<call> hoj_calls = {
+    {"hoj", [](const judging& c) { return run_hoj(c, "16_checker_testlib", view::jury); }},
+    {"secret tests", [](const judging& c) { return run_hoj(c, "16_checker_testlib_contestant", view::contestant); }},
+};
+const std::vector<call> judgels_calls = {{"judgels", run_judgels}};
 const std::vector<call> syzoj_calls = {
     {"syzoj", [](const judging& c) { return run_syzoj(c, "16_checker_syzoj", view::jury); }},
     {"contestant build", [](const judging& c) { return run_syzoj(c, "16_checker_syzoj_contestant", view::contestant); }},
@@ -1154,6 +1275,30 @@ std::vector<check> template_checks() {
     return all;
 }
 
+const check judgels_own[] = {
+    {"short_command_line_is_a_judge_error", [] {
+         const temp_dir dir;
+         const program_result r = run_program("16_checker_judgels", sound_pair(dir));
+         EXPECT_EQ(r.status, 1);
+         EXPECT_EQ(r.out, "");
+         EXPECT_EQ(one_line(r.err, "stderr").substr(0, 19), "judge error: usage:");
+     }},
+    {"a_pipe_on_standard_input_is_left_unread", [] {
+         // Judgels leaves standard input as it is: a scorer that read it
+         // would take the feed for the answer, or wait for its end.
+         const temp_dir dir;
+         const std::string feed(200000, 'z');
+         run_setup setup;
+         setup.piped_input = &feed;
+         const program_result r = run_program(
+             "16_checker_judgels", {dir.write("input", ab_2_1), dir.path() + "/answer", dir.write("output", "aba")},
+             setup);
+         EXPECT_EQ(r.status, 0);
+         EXPECT_EQ(r.out.substr(0, 2), "AC");
+         EXPECT_TRUE(r.feed_cut) << "the feed was read to its end";
+     }},
+};
+
 class testlib : public testing::TestWithParam<check> {};
 class kattis : public testing::TestWithParam<check> {};
 class ejudge : public testing::TestWithParam<check> {};
@@ -1164,6 +1309,8 @@ class lemon : public testing::TestWithParam<check> {};
 class syzoj : public testing::TestWithParam<check> {};
 class pc2 : public testing::TestWithParam<check> {};
 class boca : public testing::TestWithParam<check> {};
+class hoj : public testing::TestWithParam<check> {};
+class judgels : public testing::TestWithParam<check> {};
 
 TEST_P(testlib, judges) { GetParam().run(); }
 TEST_P(kattis, judges) { GetParam().run(); }
@@ -1175,6 +1322,8 @@ TEST_P(lemon, judges) { GetParam().run(); }
 TEST_P(syzoj, judges) { GetParam().run(); }
 TEST_P(pc2, judges) { GetParam().run(); }
 TEST_P(boca, judges) { GetParam().run(); }
+TEST_P(hoj, judges) { GetParam().run(); }
+TEST_P(judgels, judges) { GetParam().run(); }
 
 INSTANTIATE_TEST_SUITE_P(protocol, testlib,
                          testing::ValuesIn(checks(testlib_calls, {std::begin(testlib_own), std::end(testlib_own)})),
@@ -1196,6 +1345,10 @@ INSTANTIATE_TEST_SUITE_P(protocol, lemon,
                          check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, syzoj, testing::ValuesIn(checks(syzoj_calls, {})), check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, pc2, testing::ValuesIn(checks(pc2_calls, {std::begin(pc2_own), std::end(pc2_own)})),
+                         check_name);
+INSTANTIATE_TEST_SUITE_P(protocol, hoj, testing::ValuesIn(checks(hoj_calls, {})), check_name);
+INSTANTIATE_TEST_SUITE_P(protocol, judgels,
+                         testing::ValuesIn(checks(judgels_calls, {std::begin(judgels_own), std::end(judgels_own)})),
                          check_name);
 INSTANTIATE_TEST_SUITE_P(protocol, boca,
                          testing::ValuesIn(checks(boca_calls, {std::begin(boca_own), std::end(boca_own)})),
