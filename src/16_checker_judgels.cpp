@@ -19,7 +19,8 @@ const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_judgels");
 int main(int argc, char** argv) {
     quiet_writes();
     if (argc < 4) {
-        out_text().add("judge error: usage: scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT; ").add(checker_id).add("\n").to_stream(2);
+        out_text().add("judge error: usage: scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT; ").add(checker_id).add("\n")
+            .to_stream(2);
         return 1;
     }
     const judgement& j = judge(argv[1], argv[3]);
