@@ -170,12 +170,15 @@ win="$work/mingw-c++17-O2"
 printf '%-16s ' "wine"
 if CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests"; then
   echo " passed"
-# Under load Wine now and then loses a program's output or a file it wrote
-# (one or two of its 638 tests in some runs, with the old stdio writes too;
-# never on Linux): the whole table once more, and then every test must pass.
-elif printf '%-16s ' "wine, again" &&
-     CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "$wine_tests" "$jobs" "$win/tests.again"; then
-  echo " passed on the second run; the first run's failures are above"
+# Under load Wine now and then loses a program's output or a file it wrote,
+# or its loader trips over itself (one or two of its 1,000 tests in some
+# runs, with the old stdio writes too; never on Linux): the tests that failed
+# run once more, alone, and each must pass then. A run whose failures can't
+# be named (a shard that died) runs the whole table again.
+elif again=$(sed -n 's/^\[  FAILED  \] \([A-Za-z_][^ ,]*\).*/\1/p' "$win/tests".* | sort -u | paste -sd:) &&
+     printf '%-16s ' "wine, again" &&
+     CHECKER_WRAPPER="$wine" CHECKER_EXE_SUFFIX=.exe run_table "$win" "${again:-$wine_tests}" 1 "$win/tests.again"; then
+  echo " passed on the second run (${again:-the whole table}); the first run's failures are above"
 else
   failures+=("wine")
 fi
