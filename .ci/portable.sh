@@ -255,6 +255,9 @@ if [ -e "$win/16_checker_kattis.exe" ]; then
   fi
 fi
 fi  # judges_only
+# The Windows builds below need Wine's prefix, which the first run makes (and
+# says so at length); above, the Wine tests made it.
+if [ -n "$judges_only" ]; then "$wine" wineboot --init > "$work/wine-setup.log" 2>&1; fi
 
 # Each judge folder as its judge takes it: the file name and settings its
 # loader reads (from the folder's own config, not from this script), built
