@@ -64,15 +64,15 @@ template <int pass>
 struct y_onehot {
     const unsigned char* p;
     __m256i first, second;
-    __m256i* lo_min;
-    __m256i* lo_max;
+    __m256i& lo_min;  // the caller's locals: see count_block
+    __m256i& lo_max;
     CHECKER_AVX2 CHECKER_INLINE y2 operator()(int i) const {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * i));
         __m256i x;
         if (pass == 0) {
             x = _mm256_adds_epu8(c, _mm256_set1_epi8(0x0f));
-            *lo_min = _mm256_min_epu8(*lo_min, x);
-            *lo_max = _mm256_max_epu8(*lo_max, x);
+            lo_min = _mm256_min_epu8(lo_min, x);
+            lo_max = _mm256_max_epu8(lo_max, x);
         } else {
             x = _mm256_sub_epi8(c, _mm256_set1_epi8(0x71));
         }
@@ -114,8 +114,11 @@ CHECKER_AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std:
                           __m256i& lo_min, __m256i& lo_max) {
     const __m256i first = _mm256_setr_epi8(ONEHOT_FIRST, ONEHOT_FIRST);
     const __m256i second = _mm256_setr_epi8(ONEHOT_SECOND, ONEHOT_SECOND);
-    // The running state in locals: stores through st could alias the bytes
-    // at p, which would keep it in memory.
+    // The running state in locals, the bounds too: stores through st or
+    // through lo_min and lo_max could alias the bytes at p, which would have
+    // the compiler store and reload them around every load.
+    __m256i mn = lo_min;
+    __m256i mx = lo_max;
     y2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
     y2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     y2 carries = zero_y2();
@@ -123,17 +126,19 @@ CHECKER_AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std:
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
-        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx};
         y_ripple(y_fold16(in, s1), s2, carries);
     }
     if (part > 0) {
-        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx};
         y_ripple(y_fold16(y_padded<y_onehot<pass>>{in, part}, s1), s2, carries);
     }
     for (int level = 0; level < 4; ++level) {
         st.s1[level] = s1[level];
         st.s2[level] = s2[level];
     }
+    lo_min = mn;
+    lo_max = mx;
     y_add_bits(carries, 256, st.t);
 }
 
