@@ -108,7 +108,7 @@ constexpr kernel_set sets[] = {
     // The packing gains nothing from wider vectors: AVX2's does.
     {"avx512bw", avx512_supported, count_letters_avx512, mirrored_avx512, space_run_avx512, pack_avx2,
      unpack_avx2},
-    {"avx512vbmi", vbmi_supported, count_letters_vbmi, mirrored_vbmi, space_run_avx512, pack_avx2,
+    {"avx512vbmi", vbmi_supported, count_letters_vbmi, mirrored_avx512, space_run_avx512, pack_avx2,
      unpack_avx2},
 };
 #else

@@ -192,18 +192,32 @@ CHECKER_AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, lett
     return true;
 }
 
+// The 32 bytes at e - 32 in reverse order: reversed in each 128-bit lane,
+// then the lanes swapped.
+CHECKER_AVX2 CHECKER_INLINE __m256i y_reversed(const unsigned char* e, __m256i rev) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32));
+    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, rev), 0x4e);
+}
+
+CHECKER_AVX2 CHECKER_INLINE __m256i y_load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 CHECKER_AVX2 bool mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n) {
     const __m256i rev = _mm256_setr_epi8(REV16, REV16);
     std::size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
+    // Four vectors a test, the differences or-ed together.
+    for (; i + 128 <= n; i += 128) {
         const unsigned char* e = b + n - i;
-        const __m256i f0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
-        const __m256i f1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i + 32));
-        __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32));
-        __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 64));
-        b0 = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(b0, rev), 0x4e);
-        b1 = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(b1, rev), 0x4e);
-        const __m256i d = _mm256_or_si256(_mm256_xor_si256(f0, b0), _mm256_xor_si256(f1, b1));
+        const __m256i d0 = _mm256_xor_si256(y_load(f + i), y_reversed(e, rev));
+        const __m256i d1 = _mm256_xor_si256(y_load(f + i + 32), y_reversed(e - 32, rev));
+        const __m256i d2 = _mm256_xor_si256(y_load(f + i + 64), y_reversed(e - 64, rev));
+        const __m256i d3 = _mm256_xor_si256(y_load(f + i + 96), y_reversed(e - 96, rev));
+        const __m256i d = _mm256_or_si256(_mm256_or_si256(d0, d1), _mm256_or_si256(d2, d3));
+        if (!_mm256_testz_si256(d, d)) return false;
+    }
+    for (; i + 32 <= n; i += 32) {
+        const __m256i d = _mm256_xor_si256(y_load(f + i), y_reversed(b + n - i, rev));
         if (!_mm256_testz_si256(d, d)) return false;
     }
     return mirrored_plain(f + i, b, n - i);

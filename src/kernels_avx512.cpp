@@ -190,22 +190,29 @@ CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, 
     return true;
 }
 
+// The 64 bytes at e - 64 in reverse order: reversed in each 128-bit lane,
+// then the lanes in reverse order (the zero-masked form, as the plain one
+// trips the same g++ 12 warning).
+CHECKER_AVX512 CHECKER_INLINE __m512i z_reversed(const unsigned char* e, __m512i rev) {
+    const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(e - 64), rev);
+    return _mm512_maskz_shuffle_i64x2(0xff, v, v, 0x1b);
+}
+
 CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n) {
     const __m512i rev = _mm512_load_si512(z_rev);
     std::size_t i = 0;
-    for (; i + 128 <= n; i += 128) {
+    // Four vectors a test; each compare folds into d by ternary logic
+    // (0xf6: d | (f ^ b)).
+    for (; i + 256 <= n; i += 256) {
         const unsigned char* e = b + n - i;
-        const __m512i f0 = _mm512_loadu_si512(f + i);
-        const __m512i f1 = _mm512_loadu_si512(f + i + 64);
-        __m512i b0 = _mm512_loadu_si512(e - 64);
-        __m512i b1 = _mm512_loadu_si512(e - 128);
-        b0 = _mm512_shuffle_epi8(b0, rev);
-        b1 = _mm512_shuffle_epi8(b1, rev);
-        // Lanes in reverse order; the zero-masked form, as the plain one
-        // trips the same g++ 12 warning.
-        b0 = _mm512_maskz_shuffle_i64x2(0xff, b0, b0, 0x1b);
-        b1 = _mm512_maskz_shuffle_i64x2(0xff, b1, b1, 0x1b);
-        const __m512i d = _mm512_or_si512(_mm512_xor_si512(f0, b0), _mm512_xor_si512(f1, b1));
+        __m512i d = _mm512_xor_si512(_mm512_loadu_si512(f + i), z_reversed(e, rev));
+        for (int j = 1; j < 4; ++j) {
+            d = _mm512_ternarylogic_epi64(d, _mm512_loadu_si512(f + i + 64 * j), z_reversed(e - 64 * j, rev), 0xf6);
+        }
+        if (_mm512_test_epi64_mask(d, d) != 0) return false;
+    }
+    for (; i + 64 <= n; i += 64) {
+        const __m512i d = _mm512_xor_si512(_mm512_loadu_si512(f + i), z_reversed(b + n - i, rev));
         if (_mm512_test_epi64_mask(d, d) != 0) return false;
     }
     return mirrored_plain(f + i, b, n - i);

@@ -45,12 +45,6 @@ alignas(64) const signed char bit_gather[64] = {
     50, 58, 3, 11, 19, 27, 35, 43, 51, 59, 4, 12, 20, 28, 36, 44, 52, 60, 5, 13, 21, 29,
     37, 45, 53, 61, 6, 14, 22, 30, 38, 46, 54, 62, 7, 15, 23, 31, 39, 47, 55, 63};
 
-// The 64 bytes in reverse order, for vpermb.
-alignas(64) const signed char reverse64[64] = {
-    63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
-    41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
-    19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
-
 // vpermb: byte i of the result is the byte of table that the low 6 bits of
 // byte i of idx point at. The zero-masked form with every byte kept: the
 // plain one trips g++ 12's warning about its unset source operand.
@@ -240,20 +234,4 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
     return count_letters_avx512(p + steps * step, n - steps * step, tally);
 }
 
-CHECKER_AVX512VBMI bool mirrored_vbmi(const unsigned char* f, const unsigned char* b, std::size_t n) {
-    const zv rev = _mm512_load_si512(reverse64);
-    std::size_t i = 0;
-    // Four vectors a test; each compare folds into d by ternary logic
-    // (0xf6: d | (f ^ b)).
-    for (; i + 256 <= n; i += 256) {
-        const unsigned char* e = b + n - i;
-        zv d = _mm512_xor_si512(_mm512_loadu_si512(f + i), permb(rev, _mm512_loadu_si512(e - 64)));
-        for (int j = 1; j < 4; ++j) {
-            const zv back = permb(rev, _mm512_loadu_si512(e - 64 * (j + 1)));
-            d = _mm512_ternarylogic_epi64(d, _mm512_loadu_si512(f + i + 64 * j), back, 0xf6);
-        }
-        if (_mm512_test_epi64_mask(d, d) != 0) return false;
-    }
-    return mirrored_avx512(f + i, b, n - i);
-}
 #endif
