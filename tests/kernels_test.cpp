@@ -26,16 +26,23 @@ std::vector<const kernel_set*> all_sets() {
     return v;
 }
 
-// The versions this CPU runs, plain first.
-std::vector<const kernel_set*> runnable_sets() {
-    std::vector<const kernel_set*> v;
-    for (const kernel_set* k : all_sets()) {
-        if (k->supported()) v.push_back(k);
-    }
-    return v;
-}
-
 const kernel_set& plain() { return *all_sets().front(); }
+
+// Each test below runs once for each version built in, named after it; a
+// version this CPU can't run is skipped, with the features it lacks in the
+// log.
+class Kernel : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override {
+        k = all_sets()[GetParam()];
+        if (!k->supported()) GTEST_SKIP() << k->name << " not run: this CPU lacks one of " << k->needs;
+    }
+    const kernel_set* k = nullptr;
+};
+
+std::string set_name(const ::testing::TestParamInfo<std::size_t>& info) { return all_sets()[info.param]->name; }
+
+INSTANTIATE_TEST_SUITE_P(Versions, Kernel, ::testing::Range(std::size_t{0}, all_sets().size()), set_name);
 
 bytes random_letters(std::size_t n, std::mt19937& rng) {
     std::uniform_int_distribution<int> d('a', 'z');
@@ -49,7 +56,7 @@ bytes random_letters(std::size_t n, std::mt19937& rng) {
 std::vector<std::size_t> lengths() {
     std::vector<std::size_t> v;
     for (std::size_t n = 0; n <= 300; ++n) v.push_back(n);
-    for (std::size_t edge : {511u, 512u, 1024u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
+    for (std::size_t edge : {511u, 512u, 1024u, 2048u, 4096u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
         for (std::size_t d : {0u, 1u, 31u, 63u}) {
             v.push_back(edge - d);
             v.push_back(edge + d);
@@ -59,10 +66,13 @@ std::vector<std::size_t> lengths() {
     return v;
 }
 
-// Non-letters that sit next to letters in the index arithmetic and tables.
+// Non-letters that sit next to letters in the index arithmetic and tables:
+// beside a..z, a letter with its top bit or bits 6-7 changed (which share
+// its low 6 bits), and the other case.
 const unsigned char near_letters[] = {
     0x60, 0x7b, 0x7c, 0x7f, 0x80, 0x81, 0xe1, 0xf0, 0xf1, 0xfa, 0xff, 0x00, 0x01, 0x10, 0x11,
-    0x20, 0x09, 0x0a, 0x0d, 0x21, 0x40, 0x5b, 'A',  'M',  'P',  'Q',  'Z',  '0',  '9',  '{'};
+    0x20, 0x09, 0x0a, 0x0d, 0x21, 0x40, 0x5b, 'A',  'M',  'P',  'Q',  'Z',  '0',  '9',  '{',
+    0xa1, 0x3a, 0xba, 0x39, 0xb9, 0xf9, 0x29, 0xe9, 0x31, 0xf1, 0x38, 0xb8, 0x1a, 0x9a, 0xda};
 
 TEST(KernelsPlain, HandCheckedResults) {
     const kernel_set& k = plain();
@@ -163,31 +173,40 @@ TEST(KernelSets, PlainFirstAndDispatchAgrees) {
     EXPECT_FALSE(count_letters(b.data(), b.size(), got));
 }
 
-TEST(KernelsCount, RandomLettersMatchPlain) {
+TEST_P(Kernel, CountMatchesPlain) {
     std::mt19937 rng(1);
     const std::size_t big = 65536u * 3 + 4097 + 3;
     const bytes buf = random_letters(big, rng);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
+    {
         for (std::size_t n : lengths()) {
             for (std::size_t off : {0u, 1u, 3u}) {
                 ASSERT_LE(off + n, buf.size());
                 letter_tally want{}, got{};
-                want[0] = got[0] = 11;
+                for (std::size_t i = 0; i < 26; ++i) want[i] = got[i] = std::int64_t{1000003} * (i + 1);  // added to
                 ASSERT_TRUE(plain().count_letters(buf.data() + off, n, want));
                 ASSERT_TRUE(k->count_letters(buf.data() + off, n, got)) << n << " at +" << off;
                 ASSERT_EQ(got, want) << n << " at +" << off;
             }
         }
     }
+    // Every offset within a 64-byte line, at the edges of the 1 KiB steps
+    // and 16 KiB blocks of the VBMI version.
+    for (std::size_t off = 0; off < 64; ++off) {
+        for (std::size_t n : {1023u, 1024u, 1025u, 4159u, 16383u, 16384u, 16385u, 32768u + 1024u, 65537u}) {
+            letter_tally want{}, got{};
+            want[25] = got[25] = 5;
+            ASSERT_TRUE(plain().count_letters(buf.data() + off, n, want));
+            ASSERT_TRUE(k->count_letters(buf.data() + off, n, got)) << n << " at +" << off;
+            ASSERT_EQ(got, want) << n << " at +" << off;
+        }
+    }
 }
 
 // Runs of one letter are where narrow lane counters would wrap.
-TEST(KernelsCount, LongRunsOfOneLetter) {
+TEST_P(Kernel, CountLongRunsOfOneLetter) {
     const std::size_t run = 65536u * 4 + 100;
     bytes buf(run + 1);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
+    {
         for (int letter = 0; letter < 26; ++letter) {
             std::fill(buf.begin(), buf.end(), static_cast<unsigned char>('a' + letter));
             // 4 x 65535 is the plain version's stretch of 16-bit tables:
@@ -207,7 +226,7 @@ TEST(KernelsCount, LongRunsOfOneLetter) {
     const std::size_t huge = (std::size_t{1} << 24) + 77;
     bytes z(huge, 'z');
     z[12345] = 'y';
-    for (const kernel_set* k : runnable_sets()) {
+    {
         letter_tally t{};
         ASSERT_TRUE(k->count_letters(z.data(), z.size(), t)) << k->name;
         EXPECT_EQ(t[25], static_cast<std::int64_t>(huge - 1)) << k->name;
@@ -215,14 +234,13 @@ TEST(KernelsCount, LongRunsOfOneLetter) {
     }
 }
 
-TEST(KernelsCount, NonLetterAnywhereIsFound) {
+TEST_P(Kernel, CountFindsNonLetterAnywhere) {
     std::mt19937 rng(2);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        // Every position of a stretch longer than one 16-vector fold at 64
+    {
+        // Every position of a stretch longer than two 16-vector folds at 64
         // bytes, and a few lengths below that, with each near-letter byte.
         for (std::size_t n : {std::size_t{1}, std::size_t{37}, std::size_t{257},
-                              std::size_t{600}, std::size_t{1100}}) {
+                              std::size_t{600}, std::size_t{1100}, std::size_t{2100}}) {
             bytes b = random_letters(n + 1, rng);
             for (std::size_t i = 0; i < n; ++i) {
                 const unsigned char keep = b[1 + i];
@@ -259,10 +277,9 @@ TEST(KernelsCount, NonLetterAnywhereIsFound) {
     }
 }
 
-TEST(KernelsMirrored, OneDifferenceAnywhere) {
+TEST_P(Kernel, MirroredFindsOneDifferenceAnywhere) {
     std::mt19937 rng(3);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
+    {
         for (std::size_t n : lengths()) {
             // Front and back at different offsets from any alignment.
             bytes f = random_letters(n + 1, rng);
@@ -303,14 +320,13 @@ TEST(KernelsMirrored, OneDifferenceAnywhere) {
 
 // Packing: every version writes what plain writes, no byte outside its
 // n / 8 * 5 (or n when unpacking), and gives the letters back.
-TEST(KernelsPacking, MatchesPlainAndStaysInBounds) {
+TEST_P(Kernel, PackingMatchesPlainAndStaysInBounds) {
     std::mt19937 rng(5);
     std::vector<std::size_t> ns;
     for (std::size_t n = 0; n <= 400; n += 8) ns.push_back(n);
     for (std::size_t n : {4096u, 65536u, 65536u + 8, 65536u * 3 + 4104}) ns.push_back(n);
     const unsigned char guard = 0xa5;
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
+    {
         for (std::size_t n : ns) {
             bytes in = random_letters(n + 1, rng);
             if (n >= 64) {
@@ -334,14 +350,13 @@ TEST(KernelsPacking, MatchesPlainAndStaysInBounds) {
     }
 }
 
-TEST(KernelsSpaceRun, StopsAtFirstNonSpace) {
+TEST_P(Kernel, SpaceRunStopsAtFirstNonSpace) {
     const unsigned char spaces[] = {0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d};
     const unsigned char misses[] = {0x08, 0x0e, 0x1f, 0x21, 0xa0, 0x85, 0x00,
                                     0x89, 0x8d, 0x19, 0x2d, 0xff, 'a'};
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> pick(0, 5);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
+    {
         // Each space byte alone, then a random mix of them.
         for (int mix = 0; mix <= 6; ++mix) {
             for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7},
