@@ -13,9 +13,7 @@
 #include "kernels_avx512.h"
 
 #if CHECKER_X86
-#define CHECKER_AVX512VBMI                                                                    \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512bitalg,gfni,popcnt"))) \
-    CHECKER_OPTIMISED
+#define CHECKER_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512bitalg,gfni,popcnt"))) CHECKER_OPTIMISED
 
 CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n, letter_tally& tally);
 #endif
