@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "kernels_avx512vbmi.h"
 
-#if CHECKER_X86
+#if CHECKER_X86 && defined(__clang__) && !defined(__OPTIMIZE__)
+// clang at -O0 gives every intrinsic's temporaries a stack slot of their
+// own (over 12 KiB for the loop below), and a judge may give the checker
+// 16 KiB: that build counts with AVX-512BW.
+CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n, letter_tally& tally) {
+    return count_letters_avx512(p, n, tally);
+}
+#elif CHECKER_X86
 #include <cstdint>
 
 // Letter counting with vpermb, which looks each byte's low 6 bits up in a
@@ -233,5 +240,4 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
     }
     return count_letters_avx512(p + steps * step, n - steps * step, tally);
 }
-
 #endif
