@@ -207,7 +207,8 @@ CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char*
         const unsigned char* e = b + n - i;
         __m512i d = _mm512_xor_si512(_mm512_loadu_si512(f + i), z_reversed(e, rev));
         for (int j = 1; j < 4; ++j) {
-            d = _mm512_ternarylogic_epi64(d, _mm512_loadu_si512(f + i + 64 * j), z_reversed(e - 64 * j, rev), 0xf6);
+            const std::ptrdiff_t at = std::ptrdiff_t{64} * j;
+            d = _mm512_ternarylogic_epi64(d, _mm512_loadu_si512(f + i + at), z_reversed(e - at, rev), 0xf6);
         }
         if (_mm512_test_epi64_mask(d, d) != 0) return false;
     }
