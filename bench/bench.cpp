@@ -283,26 +283,87 @@ std::string counts_text(const std::int64_t (&cnt)[26]) {
     return s + "\n";
 }
 
+// A palindrome of n pseudo-random letters, with a line break after it;
+// cnt gets its letter counts.
+std::string palindrome(std::int64_t n, std::int64_t (&cnt)[26]) {
+    std::string pal(static_cast<std::size_t>(n), 'a');
+    std::uint32_t x = 12345;
+    for (std::int64_t i = 0; i <= (n - 1) / 2; ++i) {
+        x = x * 1103515245u + 12345u;
+        pal[static_cast<std::size_t>(i)] = pal[static_cast<std::size_t>(n - 1 - i)] = static_cast<char>('a' + (x >> 16) % 26);
+    }
+    std::fill(std::begin(cnt), std::end(cnt), 0);
+    for (const char c : pal) ++cnt[c - 'a'];
+    return pal + '\n';
+}
+
+// How the cost grows with the answer: the checker, the read(2) floor and the
+// fscanf peer on palindromes of 10^3 to 10^8 letters from a file, run for
+// run in the same rounds. With BENCH_CHECKER_BEFORE=path another checker
+// (an earlier build) runs in the same rounds too, for a side-by-side.
+void growth_table(const std::string& dir) {
+    const char* before = std::getenv("BENCH_CHECKER_BEFORE");
+    std::printf("| letters | checker ms | read(2) floor ms | fscanf peer ms | checker / floor | peer / floor |%s\n",
+                before != nullptr ? " before ms | before / floor |" : "");
+    std::printf("|---|---|---|---|---|---|%s\n", before != nullptr ? "---|---|" : "");
+    const std::string in = dir + "/growth.in";
+    const std::string ans = dir + "/growth.ans";
+    std::int64_t n = 1000;
+    for (int e = 3; e <= 8; ++e, n *= 10) {
+        std::int64_t cnt[26];
+        {
+            const std::string pal = palindrome(n, cnt);
+            file_writer(in).put(counts_text(cnt));
+            file_writer(ans).put(pal);
+        }
+        const command mine{{CHECKER_PATH, in, ans}, 0};
+        const command floor{{READ_FLOOR_PATH, in, ans}, 0};
+        const command peer{{FSCANF_PEER_PATH, in, ans}, 0};
+        const command earlier{{before != nullptr ? before : CHECKER_PATH, in, ans}, 0};
+        const int rounds = e <= 5 ? 1000 : e == 6 ? 400 : e == 7 ? 100 : 21;
+        std::vector<double> t[4];
+        for (int i = -1; i < rounds; ++i) {  // round -1 warms the page cache
+            const double a = run(mine);
+            const double b = run(floor);
+            const double c = run(peer);
+            const double d = before != nullptr ? run(earlier) : 0;
+            if (i < 0) continue;
+            t[0].push_back(a);
+            t[1].push_back(b);
+            t[2].push_back(c);
+            t[3].push_back(d);
+        }
+        const double m[4] = {median(t[0]), median(t[1]), median(t[2]), median(t[3])};
+        std::printf("| 10^%d | %.3f | %.3f | %.3f | %.2f | %.2f |", e, m[0], m[1], m[2], m[0] / m[1], m[2] / m[1]);
+        if (before != nullptr) std::printf(" %.3f | %.2f |", m[3], m[3] / m[1]);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    unlink(in.c_str());
+    unlink(ans.c_str());
+}
+
 }  // namespace
 
-int main() {
+// `checker_bench growth` prints the growth table alone.
+int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a reader that stops early must not kill the feeder
     char tmpl[] = "/tmp/checker_bench.XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 2;
     const std::string dir = tmpl;
     const auto at = [&](const char* name) { return dir + "/" + name; };
 
+    growth_table(dir);
+    if (argc > 1 && std::string(argv[1]) == "growth") {
+        rmdir(dir.c_str());
+        return 0;
+    }
+    std::printf("\n");
+
     // A 10,000,001-letter palindrome of pseudo-random letters, and its counts.
     const std::int64_t n = 10000001;
-    std::string pal(static_cast<std::size_t>(n), 'a');
     std::int64_t cnt[26] = {};
-    std::uint32_t x = 12345;
-    for (std::int64_t i = 0; i <= n / 2; ++i) {
-        x = x * 1103515245u + 12345u;
-        pal[static_cast<std::size_t>(i)] = pal[static_cast<std::size_t>(n - 1 - i)] = static_cast<char>('a' + (x >> 16) % 26);
-    }
-    for (const char c : pal) ++cnt[c - 'a'];
-    pal += '\n';
+    const std::string pal = palindrome(n, cnt);
     file_writer(at("pal.in")).put(counts_text(cnt));
     file_writer(at("pal.ans")).put(pal);
     file_writer(at("aba.in")).put("2 1");

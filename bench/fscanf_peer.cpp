@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-static char s[1 << 25];
+static char s[1 << 27];  // 10^8 letters; untouched pages cost nothing
 static int cnt[26], cnt1[26];
 
 int main(int, char** argv) {
@@ -14,7 +14,7 @@ int main(int, char** argv) {
     if (!in || !ans) return 1;
     long total = 0, odd = 0;
     for (int& c : cnt) { if (std::fscanf(in, "%d", &c) != 1) c = 0; odd += c % 2; total += c; }
-    if (std::fscanf(ans, "%33554431s", s) != 1) return total == 0 ? 0 : 1;
+    if (std::fscanf(ans, "%134217727s", s) != 1) return total == 0 ? 0 : 1;
     if (odd > 1) return std::atoi(s) == -1 ? 0 : 1;
     for (long lo = 0, hi = total - 1; lo <= hi; ++lo, --hi) {
         if (s[lo] != s[hi] || s[lo] < 'a' || s[lo] > 'z') return 1;

@@ -3,6 +3,8 @@
 // 64 KiB block the checker hands them: random letters for the count, the
 // mirror check (a true mirror, so it reads to the end) and the packing of a
 // piped answer's held half (per letter), whitespace for the whitespace run.
+// It names the CPU and the vector features it reports first, and what each
+// version needs.
 
 #include <benchmark/benchmark.h>
 
@@ -97,19 +99,48 @@ void unpack(benchmark::State& state, const kernel_set* k) {
     per_byte(state);
 }
 
+// The CPU's name and which of the features the versions use it reports,
+// from /proc/cpuinfo where there is one.
+void print_cpu() {
+    std::FILE* f = std::fopen("/proc/cpuinfo", "r");
+    if (f == nullptr) return;
+    std::string model;
+    std::string flags;
+    char line[8192];
+    while (std::fgets(line, sizeof line, f) != nullptr && (model.empty() || flags.empty())) {
+        const std::string l = line;
+        const std::size_t colon = l.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string value = l.substr(std::min(colon + 2, l.size()), l.size() - colon - 3);
+        if (l.compare(0, 10, "model name") == 0) model = value;
+        if (l.compare(0, 5, "flags") == 0) flags = " " + value + " ";
+    }
+    std::fclose(f);
+    std::printf("CPU: %s\nfeatures:", model.c_str());
+    for (const char* feature : {"popcnt", "avx2", "avx512f", "avx512bw", "avx512vbmi", "avx512_bitalg", "gfni",
+                                "avx512_vpopcntdq"}) {
+        const bool has = flags.find(" " + std::string(feature) + " ") != std::string::npos;
+        std::printf(" %s%s", has ? "" : "no ", feature);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::size_t n = 0;
     const kernel_set* sets = kernel_sets(n);
+    print_cpu();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::printf("%s (needs %s): %s\n", sets[i].name, sets[i].needs,
+                    sets[i].supported() ? "runs here" : "not supported by this CPU, skipped");
+    }
+    std::fflush(stdout);
     // Which kernels are which is read off the names: kernel/version.
     for (const char* kernel : {"count_letters", "mirrored", "space_run", "pack_letters", "unpack_letters"}) {
         for (std::size_t i = 0; i < n; ++i) {
             const kernel_set* k = &sets[i];
-            if (!k->supported()) {
-                std::fprintf(stderr, "%s: not supported by this CPU, skipped\n", k->name);
-                continue;
-            }
+            if (!k->supported()) continue;
             const std::string name = std::string(kernel) + "/" + k->name;
             const std::string which = kernel;
             if (which == "count_letters") {

@@ -11,6 +11,7 @@
 // One version's loops.
 struct kernel_set {
     const char* name;
+    const char* needs;    // the CPU features it uses, for logs
     bool (*supported)();  // whether this CPU can run it
     bool (*count_letters)(const unsigned char* p, std::size_t n, letter_tally& tally);
     bool (*mirrored)(const unsigned char* f, const unsigned char* b, std::size_t n);

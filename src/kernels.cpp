@@ -4,6 +4,7 @@
 #include "kernel_sets.h"
 #include "kernels_avx2.h"
 #include "kernels_avx512.h"
+#include "kernels_avx512vbmi.h"
 #include "kernels_plain.h"
 
 #if CHECKER_X86
@@ -23,8 +24,8 @@ namespace {
 
 bool always() { return true; }
 
-constexpr kernel_set plain_set{"plain",         always,        count_letters_plain, mirrored_plain,
-                               space_run_plain, pack_plain, unpack_plain};
+constexpr kernel_set plain_set{"plain",        "nothing",  always,     count_letters_plain,
+                               mirrored_plain, space_run_plain, pack_plain, unpack_plain};
 
 #if CHECKER_X86
 // What the CPU and the operating system support. Not __builtin_cpu_supports:
@@ -36,6 +37,7 @@ constexpr kernel_set plain_set{"plain",         always,        count_letters_pla
 struct cpu_features {
     bool avx2 = false;
     bool avx512bw = false;  // and AVX2, whose packing that set uses
+    bool avx512vbmi = false;  // and AVX-512BW, BITALG and GFNI
 };
 
 #if defined(CHECKER_GLIBC_CPU)
@@ -59,6 +61,7 @@ cpu_features read_cpu() {
     const bool popcnt = active(0, ecx, 23);
     f.avx2 = popcnt && active(1, ebx, 5);
     f.avx512bw = f.avx2 && active(1, ebx, 16) && active(1, ebx, 30);
+    f.avx512vbmi = f.avx512bw && active(1, ecx, 1) && active(1, ecx, 8) && active(1, ecx, 12);
     return f;
 }
 #else
@@ -85,6 +88,10 @@ cpu_features read_cpu() {
     constexpr unsigned avx512bw = 1u << 30;
     f.avx2 = (b & avx2) != 0;
     f.avx512bw = f.avx2 && (saved & zmm) == zmm && (b & avx512f) != 0 && (b & avx512bw) != 0;
+    constexpr unsigned vbmi = 1u << 1;
+    constexpr unsigned gfni = 1u << 8;
+    constexpr unsigned bitalg = 1u << 12;
+    f.avx512vbmi = f.avx512bw && (c & vbmi) != 0 && (c & gfni) != 0 && (c & bitalg) != 0;
     return f;
 }
 #endif
@@ -93,12 +100,18 @@ bool avx2_supported() { return read_cpu().avx2; }
 
 bool avx512_supported() { return read_cpu().avx512bw; }
 
+bool vbmi_supported() { return read_cpu().avx512vbmi; }
+
 constexpr kernel_set sets[] = {
     plain_set,
-    {"avx2", avx2_supported, count_letters_avx2, mirrored_avx2, space_run_avx2, pack_avx2, unpack_avx2},
-    // The packing gains nothing from wider vectors: AVX2's does.
-    {"avx512bw", avx512_supported, count_letters_avx512, mirrored_avx512, space_run_avx512, pack_avx2,
+    {"avx2", "AVX2, POPCNT", avx2_supported, count_letters_avx2, mirrored_avx2, space_run_avx2, pack_avx2,
      unpack_avx2},
+    // The packing gains nothing from wider vectors: AVX2's does.
+    {"avx512bw", "AVX-512F, AVX-512BW, AVX2, POPCNT", avx512_supported, count_letters_avx512, mirrored_avx512,
+     space_run_avx512, pack_avx2, unpack_avx2},
+    // Only the count gains from VBMI: the rest is AVX-512BW's.
+    {"avx512vbmi", "AVX-512F, AVX-512BW, AVX-512 VBMI, AVX-512 BITALG, GFNI, AVX2, POPCNT", vbmi_supported,
+     count_letters_vbmi, mirrored_avx512, space_run_avx512, pack_avx2, unpack_avx2},
 };
 #else
 constexpr kernel_set sets[] = {plain_set};
@@ -119,7 +132,7 @@ const kernel_set& best() {
     if (chosen >= 0) return sets[chosen];
 #endif
     const cpu_features f = read_cpu();
-    const int widest = f.avx512bw ? 2 : f.avx2 ? 1 : 0;
+    const int widest = f.avx512vbmi ? 3 : f.avx512bw ? 2 : f.avx2 ? 1 : 0;
 #if !CHECKER_GLIBC_CPU
     chosen = widest;
 #endif

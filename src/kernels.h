@@ -3,8 +3,9 @@
 
 // The byte loops of the answer scan. Each has a plain version that runs on
 // any CPU (kernels_plain.cpp); on x86-64 wider versions (kernels_avx2.cpp,
-// kernels_avx512.cpp) are picked at run time, in kernels.cpp, by what the
-// CPU supports. Every version gives exactly the plain version's result.
+// kernels_avx512.cpp, kernels_avx512vbmi.cpp) are picked at run time, in
+// kernels.cpp, by what the CPU supports. Every version gives exactly the
+// plain version's result.
 // The attributes the loops are compiled with are in kernel_attributes.h,
 // and every version as a table, for tests and benchmarks, in kernel_sets.h.
 

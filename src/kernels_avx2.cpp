@@ -64,15 +64,15 @@ template <int pass>
 struct y_onehot {
     const unsigned char* p;
     __m256i first, second;
-    __m256i* lo_min;
-    __m256i* lo_max;
+    __m256i& lo_min;  // the caller's locals: see count_block
+    __m256i& lo_max;
     CHECKER_AVX2 CHECKER_INLINE y2 operator()(int i) const {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * i));
         __m256i x;
         if (pass == 0) {
             x = _mm256_adds_epu8(c, _mm256_set1_epi8(0x0f));
-            *lo_min = _mm256_min_epu8(*lo_min, x);
-            *lo_max = _mm256_max_epu8(*lo_max, x);
+            lo_min = _mm256_min_epu8(lo_min, x);
+            lo_max = _mm256_max_epu8(lo_max, x);
         } else {
             x = _mm256_sub_epi8(c, _mm256_set1_epi8(0x71));
         }
@@ -114,8 +114,11 @@ CHECKER_AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std:
                           __m256i& lo_min, __m256i& lo_max) {
     const __m256i first = _mm256_setr_epi8(ONEHOT_FIRST, ONEHOT_FIRST);
     const __m256i second = _mm256_setr_epi8(ONEHOT_SECOND, ONEHOT_SECOND);
-    // The running state in locals: stores through st could alias the bytes
-    // at p, which would keep it in memory.
+    // The running state in locals, the bounds too: stores through st or
+    // through lo_min and lo_max could alias the bytes at p, which would have
+    // the compiler store and reload them around every load.
+    __m256i mn = lo_min;
+    __m256i mx = lo_max;
     y2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
     y2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     y2 carries = zero_y2();
@@ -123,17 +126,19 @@ CHECKER_AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std:
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
-        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx};
         y_ripple(y_fold16(in, s1), s2, carries);
     }
     if (part > 0) {
-        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, &lo_min, &lo_max};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx};
         y_ripple(y_fold16(y_padded<y_onehot<pass>>{in, part}, s1), s2, carries);
     }
     for (int level = 0; level < 4; ++level) {
         st.s1[level] = s1[level];
         st.s2[level] = s2[level];
     }
+    lo_min = mn;
+    lo_max = mx;
     y_add_bits(carries, 256, st.t);
 }
 
@@ -187,18 +192,32 @@ CHECKER_AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, lett
     return true;
 }
 
+// The 32 bytes at e - 32 in reverse order: reversed in each 128-bit lane,
+// then the lanes swapped.
+CHECKER_AVX2 CHECKER_INLINE __m256i y_reversed(const unsigned char* e, __m256i rev) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32));
+    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, rev), 0x4e);
+}
+
+CHECKER_AVX2 CHECKER_INLINE __m256i y_load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 CHECKER_AVX2 bool mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n) {
     const __m256i rev = _mm256_setr_epi8(REV16, REV16);
     std::size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
+    // Four vectors a test, the differences or-ed together.
+    for (; i + 128 <= n; i += 128) {
         const unsigned char* e = b + n - i;
-        const __m256i f0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
-        const __m256i f1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i + 32));
-        __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32));
-        __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 64));
-        b0 = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(b0, rev), 0x4e);
-        b1 = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(b1, rev), 0x4e);
-        const __m256i d = _mm256_or_si256(_mm256_xor_si256(f0, b0), _mm256_xor_si256(f1, b1));
+        const __m256i d0 = _mm256_xor_si256(y_load(f + i), y_reversed(e, rev));
+        const __m256i d1 = _mm256_xor_si256(y_load(f + i + 32), y_reversed(e - 32, rev));
+        const __m256i d2 = _mm256_xor_si256(y_load(f + i + 64), y_reversed(e - 64, rev));
+        const __m256i d3 = _mm256_xor_si256(y_load(f + i + 96), y_reversed(e - 96, rev));
+        const __m256i d = _mm256_or_si256(_mm256_or_si256(d0, d1), _mm256_or_si256(d2, d3));
+        if (!_mm256_testz_si256(d, d)) return false;
+    }
+    for (; i + 32 <= n; i += 32) {
+        const __m256i d = _mm256_xor_si256(y_load(f + i), y_reversed(b + n - i, rev));
         if (!_mm256_testz_si256(d, d)) return false;
     }
     return mirrored_plain(f + i, b, n - i);

@@ -70,15 +70,15 @@ template <int pass>
 struct z_onehot {
     const unsigned char* p;
     __m512i first, second;
-    __m512i* lo_min;
-    __m512i* lo_max;
+    __m512i& lo_min;  // the caller's locals: see count_block
+    __m512i& lo_max;
     CHECKER_AVX512 CHECKER_INLINE z2 operator()(int i) const {
         const __m512i c = _mm512_loadu_si512(p + std::ptrdiff_t{64} * i);
         __m512i x;
         if (pass == 0) {
             x = _mm512_adds_epu8(c, _mm512_set1_epi8(0x0f));
-            *lo_min = _mm512_min_epu8(*lo_min, x);
-            *lo_max = _mm512_max_epu8(*lo_max, x);
+            lo_min = _mm512_min_epu8(lo_min, x);
+            lo_max = _mm512_max_epu8(lo_max, x);
         } else {
             x = _mm512_sub_epi8(c, _mm512_set1_epi8(0x71));
         }
@@ -117,8 +117,11 @@ CHECKER_AVX512 CHECKER_NOINLINE void count_block_avx512(const unsigned char* p, 
                           __m512i& lo_min, __m512i& lo_max) {
     const __m512i first = _mm512_load_si512(z_first);
     const __m512i second = _mm512_load_si512(z_second);
-    // The running state in locals: stores through st could alias the bytes
-    // at p, which would keep it in memory.
+    // The running state in locals, the bounds too: stores through st or
+    // through lo_min and lo_max could alias the bytes at p, which would have
+    // the compiler store and reload them around every load.
+    __m512i mn = lo_min;
+    __m512i mx = lo_max;
     z2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
     z2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     z2 carries = zero_z2();
@@ -126,17 +129,19 @@ CHECKER_AVX512 CHECKER_NOINLINE void count_block_avx512(const unsigned char* p, 
     const int part = static_cast<int>(k % 16);
     int j = 0;
     for (; j < full; ++j) {
-        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
+        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, mn, mx};
         z_ripple(z_fold16(in, s1), s2, carries);
     }
     if (part > 0) {
-        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, &lo_min, &lo_max};
+        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, mn, mx};
         z_ripple(z_fold16(z_padded<z_onehot<pass>>{in, part}, s1), s2, carries);
     }
     for (int level = 0; level < 4; ++level) {
         st.s1[level] = s1[level];
         st.s2[level] = s2[level];
     }
+    lo_min = mn;
+    lo_max = mx;
     z_add_bits(carries, 256, st.t);
 }
 
@@ -185,22 +190,30 @@ CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, 
     return true;
 }
 
+// The 64 bytes at e - 64 in reverse order: reversed in each 128-bit lane,
+// then the lanes in reverse order (the zero-masked form, as the plain one
+// trips the same g++ 12 warning).
+CHECKER_AVX512 CHECKER_INLINE __m512i z_reversed(const unsigned char* e, __m512i rev) {
+    const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(e - 64), rev);
+    return _mm512_maskz_shuffle_i64x2(0xff, v, v, 0x1b);
+}
+
 CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n) {
     const __m512i rev = _mm512_load_si512(z_rev);
     std::size_t i = 0;
-    for (; i + 128 <= n; i += 128) {
+    // Four vectors a test; each compare folds into d by ternary logic
+    // (0xf6: d | (f ^ b)).
+    for (; i + 256 <= n; i += 256) {
         const unsigned char* e = b + n - i;
-        const __m512i f0 = _mm512_loadu_si512(f + i);
-        const __m512i f1 = _mm512_loadu_si512(f + i + 64);
-        __m512i b0 = _mm512_loadu_si512(e - 64);
-        __m512i b1 = _mm512_loadu_si512(e - 128);
-        b0 = _mm512_shuffle_epi8(b0, rev);
-        b1 = _mm512_shuffle_epi8(b1, rev);
-        // Lanes in reverse order; the zero-masked form, as the plain one
-        // trips the same g++ 12 warning.
-        b0 = _mm512_maskz_shuffle_i64x2(0xff, b0, b0, 0x1b);
-        b1 = _mm512_maskz_shuffle_i64x2(0xff, b1, b1, 0x1b);
-        const __m512i d = _mm512_or_si512(_mm512_xor_si512(f0, b0), _mm512_xor_si512(f1, b1));
+        __m512i d = _mm512_xor_si512(_mm512_loadu_si512(f + i), z_reversed(e, rev));
+        for (int j = 1; j < 4; ++j) {
+            const std::ptrdiff_t at = std::ptrdiff_t{64} * j;
+            d = _mm512_ternarylogic_epi64(d, _mm512_loadu_si512(f + i + at), z_reversed(e - at, rev), 0xf6);
+        }
+        if (_mm512_test_epi64_mask(d, d) != 0) return false;
+    }
+    for (; i + 64 <= n; i += 64) {
+        const __m512i d = _mm512_xor_si512(_mm512_loadu_si512(f + i), z_reversed(b + n - i, rev));
         if (_mm512_test_epi64_mask(d, d) != 0) return false;
     }
     return mirrored_plain(f + i, b, n - i);

@@ -26,16 +26,23 @@ std::vector<const kernel_set*> all_sets() {
     return v;
 }
 
-// The versions this CPU runs, plain first.
-std::vector<const kernel_set*> runnable_sets() {
-    std::vector<const kernel_set*> v;
-    for (const kernel_set* k : all_sets()) {
-        if (k->supported()) v.push_back(k);
-    }
-    return v;
-}
-
 const kernel_set& plain() { return *all_sets().front(); }
+
+// Each test below runs once for each version built in, named after it; a
+// version this CPU can't run is skipped, with the features it lacks in the
+// log.
+class Kernel : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override {
+        k = all_sets()[GetParam()];
+        if (!k->supported()) GTEST_SKIP() << k->name << " not run: this CPU lacks one of " << k->needs;
+    }
+    const kernel_set* k = nullptr;
+};
+
+std::string set_name(const ::testing::TestParamInfo<std::size_t>& info) { return all_sets()[info.param]->name; }
+
+INSTANTIATE_TEST_SUITE_P(Versions, Kernel, ::testing::Range(std::size_t{0}, all_sets().size()), set_name);
 
 bytes random_letters(std::size_t n, std::mt19937& rng) {
     std::uniform_int_distribution<int> d('a', 'z');
@@ -49,7 +56,7 @@ bytes random_letters(std::size_t n, std::mt19937& rng) {
 std::vector<std::size_t> lengths() {
     std::vector<std::size_t> v;
     for (std::size_t n = 0; n <= 300; ++n) v.push_back(n);
-    for (std::size_t edge : {511u, 512u, 1024u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
+    for (std::size_t edge : {511u, 512u, 1024u, 2048u, 4096u, 8192u, 16384u, 32768u, 65536u, 131072u}) {
         for (std::size_t d : {0u, 1u, 31u, 63u}) {
             v.push_back(edge - d);
             v.push_back(edge + d);
@@ -59,10 +66,13 @@ std::vector<std::size_t> lengths() {
     return v;
 }
 
-// Non-letters that sit next to letters in the index arithmetic and tables.
+// Non-letters that sit next to letters in the index arithmetic and tables:
+// beside a..z, a letter with its top bit or bits 6-7 changed (which share
+// its low 6 bits), and the other case.
 const unsigned char near_letters[] = {
     0x60, 0x7b, 0x7c, 0x7f, 0x80, 0x81, 0xe1, 0xf0, 0xf1, 0xfa, 0xff, 0x00, 0x01, 0x10, 0x11,
-    0x20, 0x09, 0x0a, 0x0d, 0x21, 0x40, 0x5b, 'A',  'M',  'P',  'Q',  'Z',  '0',  '9',  '{'};
+    0x20, 0x09, 0x0a, 0x0d, 0x21, 0x40, 0x5b, 'A',  'M',  'P',  'Q',  'Z',  '0',  '9',  '{',
+    0xa1, 0x3a, 0xba, 0x39, 0xb9, 0xf9, 0x29, 0xe9, 0x31, 0xf1, 0x38, 0xb8, 0x1a, 0x9a, 0xda};
 
 TEST(KernelsPlain, HandCheckedResults) {
     const kernel_set& k = plain();
@@ -163,227 +173,218 @@ TEST(KernelSets, PlainFirstAndDispatchAgrees) {
     EXPECT_FALSE(count_letters(b.data(), b.size(), got));
 }
 
-TEST(KernelsCount, RandomLettersMatchPlain) {
+TEST_P(Kernel, CountMatchesPlain) {
     std::mt19937 rng(1);
     const std::size_t big = 65536u * 3 + 4097 + 3;
     const bytes buf = random_letters(big, rng);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        for (std::size_t n : lengths()) {
-            for (std::size_t off : {0u, 1u, 3u}) {
-                ASSERT_LE(off + n, buf.size());
-                letter_tally want{}, got{};
-                want[0] = got[0] = 11;
-                ASSERT_TRUE(plain().count_letters(buf.data() + off, n, want));
-                ASSERT_TRUE(k->count_letters(buf.data() + off, n, got)) << n << " at +" << off;
-                ASSERT_EQ(got, want) << n << " at +" << off;
-            }
+    for (std::size_t n : lengths()) {
+        for (std::size_t off : {0u, 1u, 3u}) {
+            ASSERT_LE(off + n, buf.size());
+            letter_tally want{}, got{};
+            for (std::size_t i = 0; i < 26; ++i) want[i] = got[i] = std::int64_t{1000003} * (i + 1);  // added to
+            ASSERT_TRUE(plain().count_letters(buf.data() + off, n, want));
+            ASSERT_TRUE(k->count_letters(buf.data() + off, n, got)) << n << " at +" << off;
+            ASSERT_EQ(got, want) << n << " at +" << off;
+        }
+    }
+    // Every offset within a 64-byte line, at the edges of the 1 KiB steps
+    // and 16 KiB blocks of the VBMI version.
+    for (std::size_t off = 0; off < 64; ++off) {
+        for (std::size_t n : {1023u, 1024u, 1025u, 4159u, 16383u, 16384u, 16385u, 32768u + 1024u, 65537u}) {
+            letter_tally want{}, got{};
+            want[25] = got[25] = 5;
+            ASSERT_TRUE(plain().count_letters(buf.data() + off, n, want));
+            ASSERT_TRUE(k->count_letters(buf.data() + off, n, got)) << n << " at +" << off;
+            ASSERT_EQ(got, want) << n << " at +" << off;
         }
     }
 }
 
 // Runs of one letter are where narrow lane counters would wrap.
-TEST(KernelsCount, LongRunsOfOneLetter) {
+TEST_P(Kernel, CountLongRunsOfOneLetter) {
     const std::size_t run = 65536u * 4 + 100;
     bytes buf(run + 1);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        for (int letter = 0; letter < 26; ++letter) {
-            std::fill(buf.begin(), buf.end(), static_cast<unsigned char>('a' + letter));
-            // 4 x 65535 is the plain version's stretch of 16-bit tables:
-            // one short of it leaves three bytes for the tail loop.
-            for (std::size_t n : {std::size_t{255}, std::size_t{256}, std::size_t{4111},
-                                  std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
-                                  std::size_t{4 * 65535 - 1}, std::size_t{4 * 65535 + 1}, run}) {
-                letter_tally t{};
-                ASSERT_TRUE(k->count_letters(buf.data() + 1, n, t));
-                letter_tally want{};
-                want[static_cast<std::size_t>(letter)] = static_cast<std::int64_t>(n);
-                ASSERT_EQ(t, want) << char('a' + letter) << " x" << n;
-            }
+    for (int letter = 0; letter < 26; ++letter) {
+        std::fill(buf.begin(), buf.end(), static_cast<unsigned char>('a' + letter));
+        // 4 x 65535 is the plain version's stretch of 16-bit tables:
+        // one short of it leaves three bytes for the tail loop.
+        for (std::size_t n : {std::size_t{255}, std::size_t{256}, std::size_t{4111},
+                              std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+                              std::size_t{4 * 65535 - 1}, std::size_t{4 * 65535 + 1}, run}) {
+            letter_tally t{};
+            ASSERT_TRUE(k->count_letters(buf.data() + 1, n, t));
+            letter_tally want{};
+            want[static_cast<std::size_t>(letter)] = static_cast<std::int64_t>(n);
+            ASSERT_EQ(t, want) << char('a' + letter) << " x" << n;
         }
     }
     // Many of the plain version's stretches, and past 2^24 bytes.
     const std::size_t huge = (std::size_t{1} << 24) + 77;
     bytes z(huge, 'z');
     z[12345] = 'y';
-    for (const kernel_set* k : runnable_sets()) {
-        letter_tally t{};
-        ASSERT_TRUE(k->count_letters(z.data(), z.size(), t)) << k->name;
-        EXPECT_EQ(t[25], static_cast<std::int64_t>(huge - 1)) << k->name;
-        EXPECT_EQ(t[24], 1) << k->name;
-    }
+    letter_tally t{};
+    ASSERT_TRUE(k->count_letters(z.data(), z.size(), t)) << k->name;
+    EXPECT_EQ(t[25], static_cast<std::int64_t>(huge - 1)) << k->name;
+    EXPECT_EQ(t[24], 1) << k->name;
 }
 
-TEST(KernelsCount, NonLetterAnywhereIsFound) {
+TEST_P(Kernel, CountFindsNonLetterAnywhere) {
     std::mt19937 rng(2);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        // Every position of a stretch longer than one 16-vector fold at 64
-        // bytes, and a few lengths below that, with each near-letter byte.
-        for (std::size_t n : {std::size_t{1}, std::size_t{37}, std::size_t{257},
-                              std::size_t{600}, std::size_t{1100}}) {
-            bytes b = random_letters(n + 1, rng);
-            for (std::size_t i = 0; i < n; ++i) {
-                const unsigned char keep = b[1 + i];
-                for (unsigned char bad : near_letters) {
-                    b[1 + i] = bad;
-                    letter_tally t{};
-                    ASSERT_FALSE(k->count_letters(b.data() + 1, n, t))
-                        << "byte " << int(bad) << " at " << i << " of " << n;
-                }
-                b[1 + i] = keep;
-            }
-        }
-        // Every non-letter byte value at spread positions of a long block:
-        // across the 256-vector blocks, the fold remainder and the tail.
-        const std::size_t n = 65536 + 1;
-        bytes b = random_letters(n, rng);
-        std::vector<std::size_t> where;
-        for (std::size_t i = 0; i < n; i += 997) where.push_back(i);
-        for (std::size_t i = n - 130; i < n; ++i) where.push_back(i);
-        for (std::size_t i = 16384 - 70; i < 16384 + 70; ++i) where.push_back(i);
-        for (std::size_t at = 0; at < where.size(); ++at) {
-            const std::size_t i = where[at];
-            const unsigned char keep = b[i];
-            const int v = static_cast<int>(at * 37 % 256);
-            for (int c = v; c < v + 256; c += 29) {
-                const auto bad = static_cast<unsigned char>(c);
-                if (bad >= 'a' && bad <= 'z') continue;
-                b[i] = bad;
+    // Every position of a stretch longer than two 16-vector folds at 64
+    // bytes, and a few lengths below that, with each near-letter byte.
+    for (std::size_t n : {std::size_t{1}, std::size_t{37}, std::size_t{257},
+                          std::size_t{600}, std::size_t{1100}, std::size_t{2100}}) {
+        bytes b = random_letters(n + 1, rng);
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char keep = b[1 + i];
+            for (unsigned char bad : near_letters) {
+                b[1 + i] = bad;
                 letter_tally t{};
-                ASSERT_FALSE(k->count_letters(b.data(), n, t)) << "byte " << int(bad) << " at " << i;
+                ASSERT_FALSE(k->count_letters(b.data() + 1, n, t))
+                    << "byte " << int(bad) << " at " << i << " of " << n;
             }
-            b[i] = keep;
+            b[1 + i] = keep;
         }
+    }
+    // Every non-letter byte value at spread positions of a long block:
+    // across the 256-vector blocks, the fold remainder and the tail.
+    const std::size_t n = 65536 + 1;
+    bytes b = random_letters(n, rng);
+    std::vector<std::size_t> where;
+    for (std::size_t i = 0; i < n; i += 997) where.push_back(i);
+    for (std::size_t i = n - 130; i < n; ++i) where.push_back(i);
+    for (std::size_t i = 16384 - 70; i < 16384 + 70; ++i) where.push_back(i);
+    for (std::size_t at = 0; at < where.size(); ++at) {
+        const std::size_t i = where[at];
+        const unsigned char keep = b[i];
+        const int v = static_cast<int>(at * 37 % 256);
+        for (int c = v; c < v + 256; c += 29) {
+            const auto bad = static_cast<unsigned char>(c);
+            if (bad >= 'a' && bad <= 'z') continue;
+            b[i] = bad;
+            letter_tally t{};
+            ASSERT_FALSE(k->count_letters(b.data(), n, t)) << "byte " << int(bad) << " at " << i;
+        }
+        b[i] = keep;
     }
 }
 
-TEST(KernelsMirrored, OneDifferenceAnywhere) {
+TEST_P(Kernel, MirroredFindsOneDifferenceAnywhere) {
     std::mt19937 rng(3);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        for (std::size_t n : lengths()) {
-            // Front and back at different offsets from any alignment.
-            bytes f = random_letters(n + 1, rng);
-            bytes b(n + 3);
-            std::reverse_copy(f.begin() + 1, f.end(), b.begin() + 3);
-            const unsigned char* fp = f.data() + 1;
-            const unsigned char* bp = b.data() + 3;
-            ASSERT_TRUE(k->mirrored(fp, bp, n)) << n;
-            std::vector<std::size_t> where;
-            if (n <= 1100) {
-                for (std::size_t i = 0; i < n; ++i) where.push_back(i);
-            } else {
-                for (std::size_t i = 0; i < n; i += 331) where.push_back(i);
-                for (std::size_t i = n - 200; i < n; ++i) where.push_back(i);
-            }
-            for (std::size_t i : where) {
-                f[1 + i] ^= 0x20;  // same letter, other case
-                ASSERT_FALSE(k->mirrored(fp, bp, n)) << "front " << i << " of " << n;
-                f[1 + i] ^= 0x20;
-                b[3 + i] ^= 0x01;
-                ASSERT_FALSE(k->mirrored(fp, bp, n)) << "back " << i << " of " << n;
-                b[3 + i] ^= 0x01;
-            }
-            ASSERT_TRUE(k->mirrored(fp, bp, n)) << n;
+    for (std::size_t n : lengths()) {
+        // Front and back at different offsets from any alignment.
+        bytes f = random_letters(n + 1, rng);
+        bytes b(n + 3);
+        std::reverse_copy(f.begin() + 1, f.end(), b.begin() + 3);
+        const unsigned char* fp = f.data() + 1;
+        const unsigned char* bp = b.data() + 3;
+        ASSERT_TRUE(k->mirrored(fp, bp, n)) << n;
+        std::vector<std::size_t> where;
+        if (n <= 1100) {
+            for (std::size_t i = 0; i < n; ++i) where.push_back(i);
+        } else {
+            for (std::size_t i = 0; i < n; i += 331) where.push_back(i);
+            for (std::size_t i = n - 200; i < n; ++i) where.push_back(i);
         }
-        // A palindrome held once, read from both ends of the same bytes.
-        bytes half = random_letters(40000, rng);
-        bytes pal = half;
-        pal.push_back('k');
-        pal.insert(pal.end(), half.rbegin(), half.rend());
-        EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
-        pal[40000] = 'j';
-        EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
-        pal[123] = pal[123] == 'a' ? 'b' : 'a';
-        EXPECT_FALSE(k->mirrored(pal.data(), pal.data(), pal.size()));
+        for (std::size_t i : where) {
+            f[1 + i] ^= 0x20;  // same letter, other case
+            ASSERT_FALSE(k->mirrored(fp, bp, n)) << "front " << i << " of " << n;
+            f[1 + i] ^= 0x20;
+            b[3 + i] ^= 0x01;
+            ASSERT_FALSE(k->mirrored(fp, bp, n)) << "back " << i << " of " << n;
+            b[3 + i] ^= 0x01;
+        }
+        ASSERT_TRUE(k->mirrored(fp, bp, n)) << n;
     }
+    // A palindrome held once, read from both ends of the same bytes.
+    bytes half = random_letters(40000, rng);
+    bytes pal = half;
+    pal.push_back('k');
+    pal.insert(pal.end(), half.rbegin(), half.rend());
+    EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
+    pal[40000] = 'j';
+    EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
+    pal[123] = pal[123] == 'a' ? 'b' : 'a';
+    EXPECT_FALSE(k->mirrored(pal.data(), pal.data(), pal.size()));
 }
 
 // Packing: every version writes what plain writes, no byte outside its
 // n / 8 * 5 (or n when unpacking), and gives the letters back.
-TEST(KernelsPacking, MatchesPlainAndStaysInBounds) {
+TEST_P(Kernel, PackingMatchesPlainAndStaysInBounds) {
     std::mt19937 rng(5);
     std::vector<std::size_t> ns;
     for (std::size_t n = 0; n <= 400; n += 8) ns.push_back(n);
     for (std::size_t n : {4096u, 65536u, 65536u + 8, 65536u * 3 + 4104}) ns.push_back(n);
     const unsigned char guard = 0xa5;
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        for (std::size_t n : ns) {
-            bytes in = random_letters(n + 1, rng);
-            if (n >= 64) {
-                std::fill(in.begin() + 1, in.begin() + 33, 'z');  // all five bits of every code set
-                std::fill(in.begin() + 33, in.begin() + 65, 'a');  // none
-            }
-            const unsigned char* p = in.data() + 1;
-            const std::size_t m = n / 8 * 5;
-            bytes want(m + 40, guard), got(m + 40, guard);
-            plain().pack_letters(p, n, want.data() + 3);
-            k->pack_letters(p, n, got.data() + 3);
-            ASSERT_EQ(got, want) << n;
-            for (std::size_t i = 0; i < 3; ++i) ASSERT_EQ(got[i], guard) << n;
-            for (std::size_t i = m + 3; i < got.size(); ++i) ASSERT_EQ(got[i], guard) << n << " byte " << i;
-            bytes out(n + 40, guard);
-            k->unpack_letters(got.data() + 3, n, out.data() + 1);
-            ASSERT_EQ(out[0], guard) << n;
-            ASSERT_TRUE(std::equal(p, p + n, out.begin() + 1)) << n;
-            for (std::size_t i = n + 1; i < out.size(); ++i) ASSERT_EQ(out[i], guard) << n << " byte " << i;
+    for (std::size_t n : ns) {
+        bytes in = random_letters(n + 1, rng);
+        if (n >= 64) {
+            std::fill(in.begin() + 1, in.begin() + 33, 'z');  // all five bits of every code set
+            std::fill(in.begin() + 33, in.begin() + 65, 'a');  // none
         }
+        const unsigned char* p = in.data() + 1;
+        const std::size_t m = n / 8 * 5;
+        bytes want(m + 40, guard), got(m + 40, guard);
+        plain().pack_letters(p, n, want.data() + 3);
+        k->pack_letters(p, n, got.data() + 3);
+        ASSERT_EQ(got, want) << n;
+        for (std::size_t i = 0; i < 3; ++i) ASSERT_EQ(got[i], guard) << n;
+        for (std::size_t i = m + 3; i < got.size(); ++i) ASSERT_EQ(got[i], guard) << n << " byte " << i;
+        bytes out(n + 40, guard);
+        k->unpack_letters(got.data() + 3, n, out.data() + 1);
+        ASSERT_EQ(out[0], guard) << n;
+        ASSERT_TRUE(std::equal(p, p + n, out.begin() + 1)) << n;
+        for (std::size_t i = n + 1; i < out.size(); ++i) ASSERT_EQ(out[i], guard) << n << " byte " << i;
     }
 }
 
-TEST(KernelsSpaceRun, StopsAtFirstNonSpace) {
+TEST_P(Kernel, SpaceRunStopsAtFirstNonSpace) {
     const unsigned char spaces[] = {0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d};
     const unsigned char misses[] = {0x08, 0x0e, 0x1f, 0x21, 0xa0, 0x85, 0x00,
                                     0x89, 0x8d, 0x19, 0x2d, 0xff, 'a'};
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> pick(0, 5);
-    for (const kernel_set* k : runnable_sets()) {
-        SCOPED_TRACE(k->name);
-        // Each space byte alone, then a random mix of them.
-        for (int mix = 0; mix <= 6; ++mix) {
-            for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7},
-                                  std::size_t{8}, std::size_t{9}, std::size_t{33},
-                                  std::size_t{200}, std::size_t{300}}) {
-                bytes b(n + 2);
-                for (unsigned char& c : b) c = spaces[mix < 6 ? mix : pick(rng)];
-                const unsigned char* p = b.data() + 2;
-                ASSERT_EQ(k->space_run(p, n), n) << mix << " " << n;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const unsigned char keep = b[2 + i];
-                    for (unsigned char m : misses) {
-                        b[2 + i] = m;
-                        ASSERT_EQ(k->space_run(p, n), i) << "byte " << int(m) << " at " << i;
-                    }
-                    b[2 + i] = keep;
+    // Each space byte alone, then a random mix of them.
+    for (int mix = 0; mix <= 6; ++mix) {
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7},
+                              std::size_t{8}, std::size_t{9}, std::size_t{33},
+                              std::size_t{200}, std::size_t{300}}) {
+            bytes b(n + 2);
+            for (unsigned char& c : b) c = spaces[mix < 6 ? mix : pick(rng)];
+            const unsigned char* p = b.data() + 2;
+            ASSERT_EQ(k->space_run(p, n), n) << mix << " " << n;
+            for (std::size_t i = 0; i < n; ++i) {
+                const unsigned char keep = b[2 + i];
+                for (unsigned char m : misses) {
+                    b[2 + i] = m;
+                    ASSERT_EQ(k->space_run(p, n), i) << "byte " << int(m) << " at " << i;
                 }
+                b[2 + i] = keep;
             }
         }
-        // From every offset within a 64-byte line: the wide versions align
-        // their loads after the first vector.
-        bytes line(64 + 300);
-        for (unsigned char& c : line) c = spaces[pick(rng)];
-        for (std::size_t off = 0; off < 64; ++off) {
-            const unsigned char* p = line.data() + off;
-            ASSERT_EQ(k->space_run(p, 300), 300u) << "from +" << off;
-            for (std::size_t i = 0; i < 200; ++i) {
-                const unsigned char keep = line[off + i];
-                line[off + i] = 'x';
-                ASSERT_EQ(k->space_run(p, 300), i) << "from +" << off << ", x at " << i;
-                line[off + i] = keep;
-            }
+    }
+    // From every offset within a 64-byte line: the wide versions align
+    // their loads after the first vector.
+    bytes line(64 + 300);
+    for (unsigned char& c : line) c = spaces[pick(rng)];
+    for (std::size_t off = 0; off < 64; ++off) {
+        const unsigned char* p = line.data() + off;
+        ASSERT_EQ(k->space_run(p, 300), 300u) << "from +" << off;
+        for (std::size_t i = 0; i < 200; ++i) {
+            const unsigned char keep = line[off + i];
+            line[off + i] = 'x';
+            ASSERT_EQ(k->space_run(p, 300), i) << "from +" << off << ", x at " << i;
+            line[off + i] = keep;
         }
-        for (std::size_t n : lengths()) {
-            bytes b(n + 1);
-            for (unsigned char& c : b) c = spaces[pick(rng)];
-            ASSERT_EQ(k->space_run(b.data() + 1, n), n);
-            ASSERT_EQ(k->space_run(b.data() + 1, n), plain().space_run(b.data() + 1, n));
-            if (n > 0) {
-                b[n] = 0x0e;  // the last byte
-                ASSERT_EQ(k->space_run(b.data() + 1, n), n - 1) << n;
-            }
+    }
+    for (std::size_t n : lengths()) {
+        bytes b(n + 1);
+        for (unsigned char& c : b) c = spaces[pick(rng)];
+        ASSERT_EQ(k->space_run(b.data() + 1, n), n);
+        ASSERT_EQ(k->space_run(b.data() + 1, n), plain().space_run(b.data() + 1, n));
+        if (n > 0) {
+            b[n] = 0x0e;  // the last byte
+            ASSERT_EQ(k->space_run(b.data() + 1, n), n - 1) << n;
         }
     }
 }
