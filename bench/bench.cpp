@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -301,6 +302,11 @@ std::string palindrome(std::int64_t n, std::int64_t (&cnt)[26]) {
 // fscanf peer on palindromes of 10^3 to 10^8 letters from a file, run for
 // run in the same rounds. With BENCH_CHECKER_BEFORE=path another checker
 // (an earlier build) runs in the same rounds too, for a side-by-side.
+//
+// Whatever runs right after the peer pays for it (on a 10^7-letter file,
+// about 0.4 ms more than the same program in the same round), so each round
+// runs the peer first, then the floor once untimed, then the others in an
+// order that turns by one every round.
 void growth_table(const std::string& dir) {
     const char* before = std::getenv("BENCH_CHECKER_BEFORE");
     std::printf("| letters | checker ms | read(2) floor ms | fscanf peer ms | checker / floor | peer / floor |%s\n",
@@ -321,19 +327,20 @@ void growth_table(const std::string& dir) {
         const command peer{{FSCANF_PEER_PATH, in, ans}, 0};
         const command earlier{{before != nullptr ? before : CHECKER_PATH, in, ans}, 0};
         const int rounds = e <= 5 ? 1000 : e == 6 ? 400 : e == 7 ? 100 : 21;
-        std::vector<double> t[4];
+        std::vector<double> t[4];  // the checker, the floor, the peer, the one before
+        std::vector<std::pair<const command*, std::vector<double>*>> turn = {{&mine, &t[0]}, {&floor, &t[1]}};
+        if (before != nullptr) turn = {{&mine, &t[0]}, {&floor, &t[1]}, {&earlier, &t[3]}};
         for (int i = -1; i < rounds; ++i) {  // round -1 warms the page cache
-            const double a = run(mine);
-            const double b = run(floor);
-            const double c = run(peer);
-            const double d = before != nullptr ? run(earlier) : 0;
-            if (i < 0) continue;
-            t[0].push_back(a);
-            t[1].push_back(b);
-            t[2].push_back(c);
-            t[3].push_back(d);
+            const double p = run(peer);
+            run(floor);
+            if (i >= 0) t[2].push_back(p);
+            for (std::size_t j = 0; j < turn.size(); ++j) {
+                const auto& next = turn[(j + static_cast<std::size_t>(i + 1)) % turn.size()];
+                const double d = run(*next.first);
+                if (i >= 0) next.second->push_back(d);
+            }
         }
-        const double m[4] = {median(t[0]), median(t[1]), median(t[2]), median(t[3])};
+        const double m[4] = {median(t[0]), median(t[1]), median(t[2]), before != nullptr ? median(t[3]) : 0};
         std::printf("| 10^%d | %.3f | %.3f | %.3f | %.2f | %.2f |", e, m[0], m[1], m[2], m[0] / m[1], m[2] / m[1]);
         if (before != nullptr) std::printf(" %.3f | %.2f |", m[3], m[3] / m[1]);
         std::printf("\n");

@@ -168,7 +168,7 @@ scan_result scan_file(input_file& ans, std::int64_t n, letter_tally& cnt1, scan_
         const unsigned char* b = ans.buffered(far, k);
         const bool have = k > 0 && (b != nullptr || ans.read_at(far, b, k) == k);
         if (ans.failed()) return scan_result::unreadable;
-        if (!have || !mirrored(f, b, k) || !count_letters(f, k, front)) {
+        if (!have || !count_mirrored(f, b, k, front)) {
             return stop_at(fault, scan_side::file_pairs, off, k, f, have ? b : nullptr);
         }
         off += static_cast<std::int64_t>(k);

@@ -15,6 +15,7 @@ struct kernel_set {
     bool (*supported)();  // whether this CPU can run it
     bool (*count_letters)(const unsigned char* p, std::size_t n, letter_tally& tally);
     bool (*mirrored)(const unsigned char* f, const unsigned char* b, std::size_t n);
+    bool (*count_mirrored)(const unsigned char* f, const unsigned char* b, std::size_t n, letter_tally& tally);
     std::size_t (*space_run)(const unsigned char* p, std::size_t n);
     void (*pack_letters)(const unsigned char* p, std::size_t n, unsigned char* out);
     void (*unpack_letters)(const unsigned char* in, std::size_t n, unsigned char* out);

@@ -24,8 +24,8 @@ namespace {
 
 bool always() { return true; }
 
-constexpr kernel_set plain_set{"plain",        "nothing",  always,     count_letters_plain,
-                               mirrored_plain, space_run_plain, pack_plain, unpack_plain};
+constexpr kernel_set plain_set{"plain",         "nothing",          always,     count_letters_plain, mirrored_plain,
+                               count_mirrored_plain, space_run_plain, pack_plain, unpack_plain};
 
 #if CHECKER_X86
 // What the CPU and the operating system support. Not __builtin_cpu_supports:
@@ -104,14 +104,14 @@ bool vbmi_supported() { return read_cpu().avx512vbmi; }
 
 constexpr kernel_set sets[] = {
     plain_set,
-    {"avx2", "AVX2, POPCNT", avx2_supported, count_letters_avx2, mirrored_avx2, space_run_avx2, pack_avx2,
-     unpack_avx2},
+    {"avx2", "AVX2, POPCNT", avx2_supported, count_letters_avx2, mirrored_avx2, count_mirrored_avx2,
+     space_run_avx2, pack_avx2, unpack_avx2},
     // The packing gains nothing from wider vectors: AVX2's does.
     {"avx512bw", "AVX-512F, AVX-512BW, AVX2, POPCNT", avx512_supported, count_letters_avx512, mirrored_avx512,
-     space_run_avx512, pack_avx2, unpack_avx2},
-    // Only the count gains from VBMI: the rest is AVX-512BW's.
+     count_mirrored_avx512, space_run_avx512, pack_avx2, unpack_avx2},
+    // Only the counts gain from VBMI: the rest is AVX-512BW's.
     {"avx512vbmi", "AVX-512F, AVX-512BW, AVX-512 VBMI, AVX-512 BITALG, GFNI, AVX2, POPCNT", vbmi_supported,
-     count_letters_vbmi, mirrored_avx512, space_run_avx512, pack_avx2, unpack_avx2},
+     count_letters_vbmi, mirrored_avx512, count_mirrored_vbmi, space_run_avx512, pack_avx2, unpack_avx2},
 };
 #else
 constexpr kernel_set sets[] = {plain_set};
@@ -154,6 +154,11 @@ bool count_letters(const unsigned char* p, std::size_t n, letter_tally& tally) {
 
 bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t n) {
     return n < short_stretch ? mirrored_plain(f, b, n) : best().mirrored(f, b, n);
+}
+
+bool count_mirrored(const unsigned char* f, const unsigned char* b, std::size_t n, letter_tally& tally) {
+    return n < short_stretch ? mirrored_plain(f, b, n) && count_short(f, n, tally)
+                             : best().count_mirrored(f, b, n, tally);
 }
 
 std::size_t space_run(const unsigned char* p, std::size_t n) {

@@ -23,6 +23,11 @@ bool count_letters(const unsigned char* p, std::size_t n, letter_tally& tally);
 // True when the n bytes at f are the n bytes at b in reverse order.
 bool mirrored(const unsigned char* f, const unsigned char* b, std::size_t n);
 
+// Both at once: adds the letters of the n bytes at f to tally, and gives
+// true when each of them is a letter and they are the n bytes at b in
+// reverse order; tally is unspecified when it gives false.
+bool count_mirrored(const unsigned char* f, const unsigned char* b, std::size_t n, letter_tally& tally);
+
 // How many of the n bytes at p, from the first, are whitespace as isspace()
 // means it in the "C" locale: space, \t, \n, \v, \f, \r.
 std::size_t space_run(const unsigned char* p, std::size_t n);

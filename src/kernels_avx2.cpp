@@ -223,6 +223,11 @@ CHECKER_AVX2 bool mirrored_avx2(const unsigned char* f, const unsigned char* b, 
     return mirrored_plain(f + i, b, n - i);
 }
 
+CHECKER_AVX2 bool count_mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n,
+                                      letter_tally& tally) {
+    return mirrored_avx2(f, b, n) && count_letters_avx2(f, n, tally);
+}
+
 CHECKER_AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
     const __m256i table = _mm256_setr_epi8(SPACE_BY_NIBBLE, SPACE_BY_NIBBLE);
     std::size_t i = 0;

@@ -63,6 +63,8 @@ inline void add_totals(const bit_totals& t, int pass, letter_tally& tally) {
 
 CHECKER_AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, letter_tally& tally);
 CHECKER_AVX2 bool mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n);
+CHECKER_AVX2 bool count_mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n,
+                                      letter_tally& tally);
 CHECKER_AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n);
 CHECKER_AVX2 void pack_avx2(const unsigned char* p, std::size_t n, unsigned char* out);
 CHECKER_AVX2 void unpack_avx2(const unsigned char* in, std::size_t n, unsigned char* out);

@@ -219,6 +219,11 @@ CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char*
     return mirrored_plain(f + i, b, n - i);
 }
 
+CHECKER_AVX512 bool count_mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n,
+                                          letter_tally& tally) {
+    return mirrored_avx512(f, b, n) && count_letters_avx512(f, n, tally);
+}
+
 CHECKER_AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {
     const __m512i table = _mm512_load_si512(z_space);
     std::size_t i = 0;

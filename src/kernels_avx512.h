@@ -15,5 +15,7 @@
 
 CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_tally& tally);
 CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n);
+CHECKER_AVX512 bool count_mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n,
+                                          letter_tally& tally);
 CHECKER_AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n);
 #endif

@@ -8,6 +8,11 @@
 CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n, letter_tally& tally) {
     return count_letters_avx512(p, n, tally);
 }
+
+CHECKER_AVX512VBMI bool count_mirrored_vbmi(const unsigned char* f, const unsigned char* b, std::size_t n,
+                                            letter_tally& tally) {
+    return mirrored_avx512(f, b, n) && count_letters_avx512(f, n, tally);
+}
 #elif CHECKER_X86
 #include <cstdint>
 
@@ -56,6 +61,13 @@ alignas(64) const signed char bit_gather[64] = {
     5, 13, 21, 29, 37, 45, 53, 61,
     6, 14, 22, 30, 38, 46, 54, 62,
     7, 15, 23, 31, 39, 47, 55, 63};
+
+// Byte i is 63 - i: vpermb with it reverses a vector.
+alignas(64) const signed char reverse_order[64] = {
+    63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48,
+    47, 46, 45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32,
+    31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+    15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 
 // vpermb: byte i of the result is the byte of table that the low 6 bits of
 // byte i of idx point at. The zero-masked form with every byte kept: the
@@ -143,15 +155,26 @@ CHECKER_AVX512VBMI CHECKER_INLINE zv sum_by_bit(zv c, zv gather) {
     return _mm512_sad_epu8(permb(gather, c), _mm512_setzero_si512());
 }
 
+// The 64 bytes before e in reverse order.
+CHECKER_AVX512VBMI CHECKER_INLINE zv reversed(const unsigned char* e, zv rev) {
+    return permb(rev, _mm512_loadu_si512(e - 64));
+}
+
 // a-h and i-p from the 16 vectors at p, each byte's c ^ 0x40 or-ed into
-// off (0xf6: a | (b ^ c)).
+// off (0xf6: a | (b ^ c)). With Mirror, each vector is also compared with
+// the 64 bytes before e - 64 * i, reversed: what differs is or-ed into diff.
+template <bool Mirror>
 struct front_in {
     const unsigned char* p;
     zv first, second;
     zv& off;  // a local of the caller's, kept in a register
+    const unsigned char* e;
+    zv rev;
+    zv& diff;  // as off
     CHECKER_AVX512VBMI CHECKER_INLINE zv2 operator()(int i) const {
         const zv c = _mm512_loadu_si512(p + std::ptrdiff_t{64} * i);
         off = _mm512_ternarylogic_epi32(off, c, _mm512_set1_epi8(0x40), 0xf6);
+        if (Mirror) diff = _mm512_ternarylogic_epi32(diff, c, reversed(e - std::ptrdiff_t{64} * i, rev), 0xf6);
         return {permb(c, first), permb(c, second)};
     }
 };
@@ -183,10 +206,12 @@ CHECKER_AVX512VBMI CHECKER_INLINE zv tree_totals(zv t, zv ones, zv twos, zv four
     return t;
 }
 
-}  // namespace
-
-CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n, letter_tally& tally) {
-    if (n < step) return count_letters_avx512(p, n, tally);
+// The count of the n bytes at p; with Mirror, also whether they are the n
+// bytes at b in reverse order.
+template <bool Mirror>
+CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsigned char* b, std::size_t n,
+                                             letter_tally& tally) {
+    if (n < step) return (!Mirror || mirrored_avx512(p, b, n)) && count_letters_avx512(p, n, tally);
     const zv zero = _mm512_setzero_si512();
     const zv t0 = letter_table(0);
     const zv t1 = letter_table(1);
@@ -203,6 +228,8 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
     zv tot2 = zero;
     zv tot3 = zero;
     zv off = zero;
+    zv diff = zero;
+    const zv rev = _mm512_load_si512(reverse_order);
     const std::size_t steps = n / step;
     for (std::size_t k = 0; k < steps; k += block_steps) {
         zv b0 = zero;
@@ -212,7 +239,7 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
         const std::size_t end = steps - k < block_steps ? steps : k + block_steps;
         for (std::size_t j = k; j < end; ++j) {
             const unsigned char* q = p + step * j;
-            const zv2 ab = fold16(front_in{q, t0, t1, off}, front);
+            const zv2 ab = fold16(front_in<Mirror>{q, t0, t1, off, Mirror ? b + n - step * j : nullptr, rev, diff}, front);
             zv packed[4] = {zero, zero, zero, zero};
             const zv c = fold16(back_in{q, t2, yz, packed}, back);
             b0 = _mm512_add_epi8(b0, bit_counts(ab.a));
@@ -226,6 +253,7 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
         tot3 = _mm512_add_epi64(tot3, sum_by_bit(b3, gather));
     }
     if (_mm512_test_epi8_mask(off, _mm512_set1_epi8(-0x40)) != 0) return false;  // top bits not 01
+    if (Mirror && _mm512_test_epi64_mask(diff, diff) != 0) return false;
     alignas(64) std::int64_t t[4][8];
     _mm512_store_si512(t[0], tree_totals(tot0, front[0].a, front[1].a, front[2].a, front[3].a, gather));
     _mm512_store_si512(t[1], tree_totals(tot1, front[0].b, front[1].b, front[2].b, front[3].b, gather));
@@ -243,6 +271,19 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
         tally[16 + i] += t[2][i];
         tally[24 + i % 2] += t[3][i];  // y in the even bits, z in the odd
     }
-    return count_letters_avx512(p + steps * step, n - steps * step, tally);
+    const std::size_t done = steps * step;
+    return (!Mirror || mirrored_avx512(p + done, b, n - done)) && count_letters_avx512(p + done, n - done, tally);
 }
+
+}  // namespace
+
+CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n, letter_tally& tally) {
+    return count<false>(p, nullptr, n, tally);
+}
+
+CHECKER_AVX512VBMI bool count_mirrored_vbmi(const unsigned char* f, const unsigned char* b, std::size_t n,
+                                            letter_tally& tally) {
+    return count<true>(f, b, n, tally);
+}
+
 #endif

@@ -110,6 +110,10 @@ bool mirrored_plain(const unsigned char* f, const unsigned char* b, std::size_t 
     return true;
 }
 
+bool count_mirrored_plain(const unsigned char* f, const unsigned char* b, std::size_t n, letter_tally& tally) {
+    return mirrored_plain(f, b, n) && count_letters_plain(f, n, tally);
+}
+
 std::size_t space_run_plain(const unsigned char* p, std::size_t n) {
     std::size_t i = 0;
     while (i < n && is_c_space(p[i])) ++i;

@@ -19,6 +19,7 @@ CHECKER_INLINE bool is_c_space(unsigned char c) {
 bool count_short(const unsigned char* p, std::size_t n, letter_tally& tally);
 bool count_letters_plain(const unsigned char* p, std::size_t n, letter_tally& tally);
 bool mirrored_plain(const unsigned char* f, const unsigned char* b, std::size_t n);
+bool count_mirrored_plain(const unsigned char* f, const unsigned char* b, std::size_t n, letter_tally& tally);
 std::size_t space_run_plain(const unsigned char* p, std::size_t n);
 void pack_plain(const unsigned char* p, std::size_t n, unsigned char* out);
 void unpack_plain(const unsigned char* in, std::size_t n, unsigned char* out);

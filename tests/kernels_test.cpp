@@ -164,8 +164,12 @@ TEST(KernelSets, PlainFirstAndDispatchAgrees) {
     EXPECT_EQ(got, want);
     bytes r(b.rbegin(), b.rend());
     EXPECT_TRUE(mirrored(b.data(), r.data(), b.size()));
+    letter_tally both{};
+    EXPECT_TRUE(count_mirrored(b.data(), r.data(), b.size(), both));
+    EXPECT_EQ(both, want);
     r[5] ^= 1;
     EXPECT_FALSE(mirrored(b.data(), r.data(), b.size()));
+    EXPECT_FALSE(count_mirrored(b.data(), r.data(), b.size(), both));
     bytes ws(5000, ' ');
     ws[4321] = 'x';
     EXPECT_EQ(space_run(ws.data(), ws.size()), 4321u);
@@ -306,6 +310,69 @@ TEST_P(Kernel, MirroredFindsOneDifferenceAnywhere) {
     EXPECT_TRUE(k->mirrored(pal.data(), pal.data(), pal.size()));
     pal[123] = pal[123] == 'a' ? 'b' : 'a';
     EXPECT_FALSE(k->mirrored(pal.data(), pal.data(), pal.size()));
+}
+
+// The count and the mirror check in one scan: what the plain version says
+// of both, on every length and alignment, and each kind of fault at every
+// position of short stretches and across the steps and blocks of long ones.
+TEST_P(Kernel, CountMirroredMatchesPlain) {
+    std::mt19937 rng(6);
+    const auto ok_as_plain = [&](const bytes& f, const bytes& b, std::size_t n, bool expect, const char* what,
+                                 std::size_t at) {
+        letter_tally want{}, got{};
+        for (std::size_t i = 0; i < 26; ++i) want[i] = got[i] = std::int64_t{7} * (i + 1);  // added to
+        ASSERT_EQ(plain().mirrored(f.data() + 1, b.data() + 3, n) && plain().count_letters(f.data() + 1, n, want),
+                  expect)
+            << what << " at " << at << " of " << n;
+        ASSERT_EQ(k->count_mirrored(f.data() + 1, b.data() + 3, n, got), expect) << what << " at " << at << " of " << n;
+        if (expect) {
+            ASSERT_EQ(got, want) << what << " at " << at << " of " << n;
+        }
+    };
+    std::vector<std::size_t> ns = lengths();
+    for (std::size_t n : {1024u * 16 - 1, 1024u * 16 + 1, 1024u * 17, 1024u * 33 + 65}) ns.push_back(n);
+    for (std::size_t n : ns) {
+        // Front and back at different offsets from any alignment.
+        bytes f = random_letters(n + 1, rng);
+        bytes b(n + 3);
+        std::reverse_copy(f.begin() + 1, f.end(), b.begin() + 3);
+        ok_as_plain(f, b, n, true, "none", 0);
+        std::vector<std::size_t> where;
+        if (n <= 1100) {
+            for (std::size_t i = 0; i < n; ++i) where.push_back(i);
+        } else {
+            for (std::size_t i = 0; i < n; i += 331) where.push_back(i);
+            for (std::size_t i = 1024 - 70; i < 1024 + 70 && i < n; ++i) where.push_back(i);
+            for (std::size_t i = 16384 - 70; i < 16384 + 70 && i < n; ++i) where.push_back(i);
+            for (std::size_t i = n - 200; i < n; ++i) where.push_back(i);
+        }
+        for (std::size_t i : where) {
+            unsigned char& front = f[1 + i];
+            unsigned char& back = b[3 + n - 1 - i];  // the byte front pairs with
+            const unsigned char keep = front;
+            const auto other = static_cast<unsigned char>(keep == 'z' ? 'a' : keep + 1);
+            front = other;  // front alone
+            ok_as_plain(f, b, n, false, "front", i);
+            front = keep;
+            back = other;  // back alone
+            ok_as_plain(f, b, n, false, "back", i);
+            front = other;  // both: still a mirror, of other letters
+            ok_as_plain(f, b, n, true, "both", i);
+            // A byte that is no letter on both sides: mirrored, not counted.
+            const unsigned char bad = near_letters[i % sizeof near_letters];
+            front = back = bad;
+            ok_as_plain(f, b, n, false, "non-letter", i);
+            front = back = keep;
+        }
+        ok_as_plain(f, b, n, true, "none", 0);
+    }
+    // One letter over many steps and blocks, read from both ends of itself.
+    bytes run(65536u * 4 + 100, 'y');
+    letter_tally t{};
+    ASSERT_TRUE(k->count_mirrored(run.data(), run.data(), run.size(), t));
+    letter_tally want{};
+    want[24] = static_cast<std::int64_t>(run.size());
+    EXPECT_EQ(t, want);
 }
 
 // Packing: every version writes what plain writes, no byte outside its
