@@ -304,9 +304,10 @@ std::string palindrome(std::int64_t n, std::int64_t (&cnt)[26]) {
 // (an earlier build) runs in the same rounds too, for a side-by-side.
 //
 // Whatever runs right after the peer pays for it (on a 10^7-letter file,
-// about 0.4 ms more than the same program in the same round), so each round
-// runs the peer first, then the floor once untimed, then the others in an
-// order that turns by one every round.
+// about 0.4 ms more than the same program in the same round), and a program
+// run right after itself starts faster. So each round runs the peer first,
+// then the static no-op untimed, then the others in an order that turns by
+// one every round.
 void growth_table(const std::string& dir) {
     const char* before = std::getenv("BENCH_CHECKER_BEFORE");
     std::printf("| letters | checker ms | read(2) floor ms | fscanf peer ms | checker / floor | peer / floor |%s\n",
@@ -326,13 +327,14 @@ void growth_table(const std::string& dir) {
         const command floor{{READ_FLOOR_PATH, in, ans}, 0};
         const command peer{{FSCANF_PEER_PATH, in, ans}, 0};
         const command earlier{{before != nullptr ? before : CHECKER_PATH, in, ans}, 0};
+        const command settle{{NOOP_PATH}, 0};
         const int rounds = e <= 5 ? 1000 : e == 6 ? 400 : e == 7 ? 100 : 21;
         std::vector<double> t[4];  // the checker, the floor, the peer, the one before
         std::vector<std::pair<const command*, std::vector<double>*>> turn = {{&mine, &t[0]}, {&floor, &t[1]}};
         if (before != nullptr) turn = {{&mine, &t[0]}, {&floor, &t[1]}, {&earlier, &t[3]}};
         for (int i = -1; i < rounds; ++i) {  // round -1 warms the page cache
             const double p = run(peer);
-            run(floor);
+            run(settle);
             if (i >= 0) t[2].push_back(p);
             for (std::size_t j = 0; j < turn.size(); ++j) {
                 const auto& next = turn[(j + static_cast<std::size_t>(i + 1)) % turn.size()];
