@@ -66,14 +66,28 @@ CHECKER_AVX512 CHECKER_INLINE void z_add_bits(z2 v, std::int64_t w, bit_totals& 
     }
 }
 
-template <int pass>
+// The 64 bytes at e - 64 in reverse order: reversed in each 128-bit lane,
+// then the lanes in reverse order (the zero-masked form, as the plain one
+// trips the same g++ 12 warning).
+CHECKER_AVX512 CHECKER_INLINE __m512i z_reversed(const unsigned char* e, __m512i rev) {
+    const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(e - 64), rev);
+    return _mm512_maskz_shuffle_i64x2(0xff, v, v, 0x1b);
+}
+
+// With mirror (pass 0 only), each vector is also compared with the 64
+// bytes before e - 64 * i, reversed: what differs is or-ed into diff.
+template <int pass, bool mirror>
 struct z_onehot {
     const unsigned char* p;
     __m512i first, second;
     __m512i& lo_min;  // the caller's locals: see count_block
     __m512i& lo_max;
+    const unsigned char* e;
+    __m512i rev;
+    __m512i& diff;  // as lo_min
     CHECKER_AVX512 CHECKER_INLINE z2 operator()(int i) const {
         const __m512i c = _mm512_loadu_si512(p + std::ptrdiff_t{64} * i);
+        if (mirror) diff = _mm512_ternarylogic_epi64(diff, c, z_reversed(e - std::ptrdiff_t{64} * i, rev), 0xf6);
         __m512i x;
         if (pass == 0) {
             x = _mm512_adds_epu8(c, _mm512_set1_epi8(0x0f));
@@ -111,30 +125,35 @@ struct z2_pass {
     bit_totals t;
 };
 
-// Folds k <= 256 vectors at p into the pass state.
-template <int pass>
+// Folds k <= 256 vectors at p into the pass state; with mirror, also
+// compares them with the bytes before e, reversed, into diff.
+template <int pass, bool mirror>
 CHECKER_AVX512 CHECKER_NOINLINE void count_block_avx512(const unsigned char* p, std::size_t k, z2_pass& st,
-                          __m512i& lo_min, __m512i& lo_max) {
+                                                        __m512i& lo_min, __m512i& lo_max, const unsigned char* e,
+                                                        __m512i& diff) {
     const __m512i first = _mm512_load_si512(z_first);
     const __m512i second = _mm512_load_si512(z_second);
+    const __m512i rev = _mm512_load_si512(z_rev);
     // The running state in locals, the bounds too: stores through st or
     // through lo_min and lo_max could alias the bytes at p, which would have
     // the compiler store and reload them around every load.
     __m512i mn = lo_min;
     __m512i mx = lo_max;
+    __m512i d = diff;
     z2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
     z2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     z2 carries = zero_z2();
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
     int j = 0;
+    const auto at = [&](int j) -> const unsigned char* { return mirror ? e - std::ptrdiff_t{1024} * j : nullptr; };
     for (; j < full; ++j) {
-        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, mn, mx};
+        const z_onehot<pass, mirror> in{p + std::ptrdiff_t{1024} * j, first, second, mn, mx, at(j), rev, d};
         z_ripple(z_fold16(in, s1), s2, carries);
     }
     if (part > 0) {
-        const z_onehot<pass> in{p + std::ptrdiff_t{1024} * j, first, second, mn, mx};
-        z_ripple(z_fold16(z_padded<z_onehot<pass>>{in, part}, s1), s2, carries);
+        const z_onehot<pass, mirror> in{p + std::ptrdiff_t{1024} * j, first, second, mn, mx, at(j), rev, d};
+        z_ripple(z_fold16(z_padded<z_onehot<pass, mirror>>{in, part}, s1), s2, carries);
     }
     for (int level = 0; level < 4; ++level) {
         st.s1[level] = s1[level];
@@ -142,6 +161,7 @@ CHECKER_AVX512 CHECKER_NOINLINE void count_block_avx512(const unsigned char* p, 
     }
     lo_min = mn;
     lo_max = mx;
+    diff = d;
     z_add_bits(carries, 256, st.t);
 }
 
@@ -164,39 +184,44 @@ CHECKER_AVX512 CHECKER_INLINE std::uint64_t z_non_spaces(const unsigned char* p,
     return ~_mm512_cmpeq_epi8_mask(c, _mm512_shuffle_epi8(table, c));
 }
 
-}  // namespace
 
-CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_tally& tally) {
-    if (n < 256) return count_short(p, n, tally);
+// The count of the n bytes at p; with mirror, also whether they are the n
+// bytes at b in reverse order, compared as the first pass reads them.
+template <bool mirror>
+CHECKER_AVX512 CHECKER_INLINE bool count_avx512(const unsigned char* p, const unsigned char* b, std::size_t n,
+                                                letter_tally& tally) {
+    if (n < 256) return (!mirror || mirrored_plain(p, b, n)) && count_short(p, n, tally);
     const std::size_t nv = n / 64;
     __m512i lo_min = _mm512_set1_epi8(-1);
     __m512i lo_max = _mm512_setzero_si512();
+    __m512i diff = _mm512_setzero_si512();
     z2_pass& st0 = z_passes[0];
     z2_pass& st1 = z_passes[1];
     std::memset(z_passes, 0, sizeof z_passes);
     // 256 vectors are 16 KiB: the second pass still finds them in L1.
     for (std::size_t v = 0; v < nv; v += 256) {
         const std::size_t k = nv - v < 256 ? nv - v : 256;
-        count_block_avx512<0>(p + 64 * v, k, st0, lo_min, lo_max);
-        count_block_avx512<1>(p + 64 * v, k, st1, lo_min, lo_max);
+        const unsigned char* e = mirror ? b + n - 64 * v : nullptr;
+        count_block_avx512<0, mirror>(p + 64 * v, k, st0, lo_min, lo_max, e, diff);
+        count_block_avx512<1, false>(p + 64 * v, k, st1, lo_min, lo_max, nullptr, diff);
     }
     if (_mm512_cmplt_epu8_mask(lo_min, _mm512_set1_epi8(0x70)) != 0 ||
         _mm512_cmpgt_epu8_mask(lo_max, _mm512_set1_epi8(-0x77)) != 0) {
         return false;
     }
+    if (mirror && (_mm512_test_epi64_mask(diff, diff) != 0 || !mirrored_plain(p + 64 * nv, b, n % 64))) return false;
     if (!count_short(p + 64 * nv, n % 64, tally)) return false;
     z_finish_pass(st0, 0, tally);
     z_finish_pass(st1, 1, tally);
     return true;
 }
 
-// The 64 bytes at e - 64 in reverse order: reversed in each 128-bit lane,
-// then the lanes in reverse order (the zero-masked form, as the plain one
-// trips the same g++ 12 warning).
-CHECKER_AVX512 CHECKER_INLINE __m512i z_reversed(const unsigned char* e, __m512i rev) {
-    const __m512i v = _mm512_shuffle_epi8(_mm512_loadu_si512(e - 64), rev);
-    return _mm512_maskz_shuffle_i64x2(0xff, v, v, 0x1b);
+}  // namespace
+
+CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_tally& tally) {
+    return count_avx512<false>(p, nullptr, n, tally);
 }
+
 
 CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n) {
     const __m512i rev = _mm512_load_si512(z_rev);
@@ -221,7 +246,7 @@ CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char*
 
 CHECKER_AVX512 bool count_mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n,
                                           letter_tally& tally) {
-    return mirrored_avx512(f, b, n) && count_letters_avx512(f, n, tally);
+    return count_avx512<true>(f, b, n, tally);
 }
 
 CHECKER_AVX512 std::size_t space_run_avx512(const unsigned char* p, std::size_t n) {

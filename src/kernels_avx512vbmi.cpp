@@ -11,7 +11,7 @@ CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n
 
 CHECKER_AVX512VBMI bool count_mirrored_vbmi(const unsigned char* f, const unsigned char* b, std::size_t n,
                                             letter_tally& tally) {
-    return mirrored_avx512(f, b, n) && count_letters_avx512(f, n, tally);
+    return count_mirrored_avx512(f, b, n, tally);
 }
 #elif CHECKER_X86
 #include <cstdint>
@@ -211,7 +211,7 @@ CHECKER_AVX512VBMI CHECKER_INLINE zv tree_totals(zv t, zv ones, zv twos, zv four
 template <bool Mirror>
 CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsigned char* b, std::size_t n,
                                              letter_tally& tally) {
-    if (n < step) return (!Mirror || mirrored_avx512(p, b, n)) && count_letters_avx512(p, n, tally);
+    if (n < step) return Mirror ? count_mirrored_avx512(p, b, n, tally) : count_letters_avx512(p, n, tally);
     const zv zero = _mm512_setzero_si512();
     const zv t0 = letter_table(0);
     const zv t1 = letter_table(1);
@@ -272,7 +272,8 @@ CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsig
         tally[24 + i % 2] += t[3][i];  // y in the even bits, z in the odd
     }
     const std::size_t done = steps * step;
-    return (!Mirror || mirrored_avx512(p + done, b, n - done)) && count_letters_avx512(p + done, n - done, tally);
+    return Mirror ? count_mirrored_avx512(p + done, b, n - done, tally)
+                  : count_letters_avx512(p + done, n - done, tally);
 }
 
 }  // namespace
