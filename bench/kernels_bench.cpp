@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // ns per byte of each version of the answer-scan loops this CPU runs, on the
 // 64 KiB block the checker hands them: random letters for the count, the
-// mirror check (a true mirror, so it reads to the end) and the packing of a
-// piped answer's held half (per letter), whitespace for the whitespace run.
+// mirror check (a true mirror, so it reads to the end), both in one scan (per
+// byte of the front block, as the count) and the packing of a piped
+// answer's held half (per letter), whitespace for the whitespace run.
 // It names the CPU and the vector features it reports first, and what each
 // version needs.
 
@@ -20,18 +21,23 @@ namespace {
 
 constexpr std::size_t block = 64 * 1024;
 
+// Page-aligned, as the checker's read buffers are: a heap block of 64 KiB
+// starts 16 bytes into a line, and every vector load would cross a line.
 struct inputs {
-    std::vector<unsigned char> letters, reversed, spaces, packed;
-    inputs() : letters(block), spaces(block), packed(block / 8 * 5) {
+    alignas(4096) unsigned char letters[block];
+    alignas(4096) unsigned char reversed[block];
+    alignas(4096) unsigned char spaces[block];
+    alignas(4096) unsigned char packed[block / 8 * 5];
+    inputs() {
         std::mt19937 rng(12345);
         std::uniform_int_distribution<int> letter('a', 'z');
         std::uniform_int_distribution<int> space(0, 5);
         const unsigned char ws[] = {0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d};
         for (unsigned char& c : letters) c = static_cast<unsigned char>(letter(rng));
         for (unsigned char& c : spaces) c = ws[space(rng)];
-        reversed.assign(letters.rbegin(), letters.rend());
+        std::reverse_copy(letters, letters + block, reversed);
         std::size_t n = 0;
-        kernel_sets(n)[0].pack_letters(letters.data(), block, packed.data());  // the plain version's
+        kernel_sets(n)[0].pack_letters(letters, block, packed);  // the plain version's
     }
 };
 
@@ -52,7 +58,7 @@ void count(benchmark::State& state, const kernel_set* k) {
     const inputs& d = data();
     for (auto _ : state) {
         letter_tally t{};
-        const bool ok = k->count_letters(d.letters.data(), block, t);
+        const bool ok = k->count_letters(d.letters, block, t);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(t);
     }
@@ -62,8 +68,19 @@ void count(benchmark::State& state, const kernel_set* k) {
 void mirror(benchmark::State& state, const kernel_set* k) {
     const inputs& d = data();
     for (auto _ : state) {
-        const bool ok = k->mirrored(d.letters.data(), d.reversed.data(), block);
+        const bool ok = k->mirrored(d.letters, d.reversed, block);
         benchmark::DoNotOptimize(ok);
+    }
+    per_byte(state);
+}
+
+void count_mirror(benchmark::State& state, const kernel_set* k) {
+    const inputs& d = data();
+    for (auto _ : state) {
+        letter_tally t{};
+        const bool ok = k->count_mirrored(d.letters, d.reversed, block, t);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(t);
     }
     per_byte(state);
 }
@@ -71,7 +88,7 @@ void mirror(benchmark::State& state, const kernel_set* k) {
 void space(benchmark::State& state, const kernel_set* k) {
     const inputs& d = data();
     for (auto _ : state) {
-        const std::size_t run = k->space_run(d.spaces.data(), block);
+        const std::size_t run = k->space_run(d.spaces, block);
         benchmark::DoNotOptimize(run);
     }
     per_byte(state);
@@ -79,9 +96,9 @@ void space(benchmark::State& state, const kernel_set* k) {
 
 void pack(benchmark::State& state, const kernel_set* k) {
     const inputs& d = data();
-    std::vector<unsigned char> out(d.packed.size());
+    std::vector<unsigned char> out(sizeof d.packed);
     for (auto _ : state) {
-        k->pack_letters(d.letters.data(), block, out.data());
+        k->pack_letters(d.letters, block, out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -92,7 +109,7 @@ void unpack(benchmark::State& state, const kernel_set* k) {
     const inputs& d = data();
     std::vector<unsigned char> out(block);
     for (auto _ : state) {
-        k->unpack_letters(d.packed.data(), block, out.data());
+        k->unpack_letters(d.packed, block, out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -137,7 +154,8 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     // Which kernels are which is read off the names: kernel/version.
-    for (const char* kernel : {"count_letters", "mirrored", "space_run", "pack_letters", "unpack_letters"}) {
+    for (const char* kernel : {"count_letters", "mirrored", "count_mirrored", "space_run", "pack_letters",
+                               "unpack_letters"}) {
         for (std::size_t i = 0; i < n; ++i) {
             const kernel_set* k = &sets[i];
             if (!k->supported()) continue;
@@ -147,6 +165,8 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(name.c_str(), count, k);
             } else if (which == "mirrored") {
                 benchmark::RegisterBenchmark(name.c_str(), mirror, k);
+            } else if (which == "count_mirrored") {
+                benchmark::RegisterBenchmark(name.c_str(), count_mirror, k);
             } else if (which == "pack_letters") {
                 benchmark::RegisterBenchmark(name.c_str(), pack, k);
             } else if (which == "unpack_letters") {
