@@ -58,29 +58,16 @@ CHECKER_AVX2 CHECKER_INLINE void y_add_bits(y2 v, std::int64_t w, bit_totals& t)
     }
 }
 
-// The 32 bytes at e - 32 in reverse order: reversed in each 128-bit lane,
-// then the lanes swapped.
-CHECKER_AVX2 CHECKER_INLINE __m256i y_reversed(const unsigned char* e, __m256i rev) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32));
-    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, rev), 0x4e);
-}
-
 // The one-hot vectors of 32 bytes for one pass; pass 0 also keeps the
-// min and max of the low index for the letter check. With mirror (pass 0
-// only), each vector is also compared with the 32 bytes before e - 32 * i,
-// reversed: what differs is or-ed into diff.
-template <int pass, bool mirror>
+// min and max of the low index for the letter check.
+template <int pass>
 struct y_onehot {
     const unsigned char* p;
     __m256i first, second;
     __m256i& lo_min;  // the caller's locals: see count_block
     __m256i& lo_max;
-    const unsigned char* e;
-    __m256i rev;
-    __m256i& diff;  // as lo_min
     CHECKER_AVX2 CHECKER_INLINE y2 operator()(int i) const {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + std::ptrdiff_t{32} * i));
-        if (mirror) diff = _mm256_or_si256(diff, _mm256_xor_si256(c, y_reversed(e - std::ptrdiff_t{32} * i, rev)));
         __m256i x;
         if (pass == 0) {
             x = _mm256_adds_epu8(c, _mm256_set1_epi8(0x0f));
@@ -121,35 +108,30 @@ struct y2_pass {
     bit_totals t;
 };
 
-// Folds k <= 256 vectors at p into the pass state; with mirror, also
-// compares them with the bytes before e, reversed, into diff.
-template <int pass, bool mirror>
+// Folds k <= 256 vectors at p into the pass state.
+template <int pass>
 CHECKER_AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std::size_t k, y2_pass& st,
-                                                    __m256i& lo_min, __m256i& lo_max, const unsigned char* e,
-                                                    __m256i& diff) {
+                          __m256i& lo_min, __m256i& lo_max) {
     const __m256i first = _mm256_setr_epi8(ONEHOT_FIRST, ONEHOT_FIRST);
     const __m256i second = _mm256_setr_epi8(ONEHOT_SECOND, ONEHOT_SECOND);
-    const __m256i rev = _mm256_setr_epi8(REV16, REV16);
     // The running state in locals, the bounds too: stores through st or
     // through lo_min and lo_max could alias the bytes at p, which would have
     // the compiler store and reload them around every load.
     __m256i mn = lo_min;
     __m256i mx = lo_max;
-    __m256i d = diff;
     y2 s1[4] = {st.s1[0], st.s1[1], st.s1[2], st.s1[3]};
     y2 s2[4] = {st.s2[0], st.s2[1], st.s2[2], st.s2[3]};
     y2 carries = zero_y2();
     const int full = static_cast<int>(k / 16);
     const int part = static_cast<int>(k % 16);
     int j = 0;
-    const auto at = [&](int j) -> const unsigned char* { return mirror ? e - std::ptrdiff_t{512} * j : nullptr; };
     for (; j < full; ++j) {
-        const y_onehot<pass, mirror> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx, at(j), rev, d};
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx};
         y_ripple(y_fold16(in, s1), s2, carries);
     }
     if (part > 0) {
-        const y_onehot<pass, mirror> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx, at(j), rev, d};
-        y_ripple(y_fold16(y_padded<y_onehot<pass, mirror>>{in, part}, s1), s2, carries);
+        const y_onehot<pass> in{p + std::ptrdiff_t{512} * j, first, second, mn, mx};
+        y_ripple(y_fold16(y_padded<y_onehot<pass>>{in, part}, s1), s2, carries);
     }
     for (int level = 0; level < 4; ++level) {
         st.s1[level] = s1[level];
@@ -157,7 +139,6 @@ CHECKER_AVX2 CHECKER_NOINLINE void count_block_avx2(const unsigned char* p, std:
     }
     lo_min = mn;
     lo_max = mx;
-    diff = d;
     y_add_bits(carries, 256, st.t);
 }
 
@@ -186,43 +167,37 @@ CHECKER_AVX2 CHECKER_INLINE __m256i y_off_spaces(const unsigned char* p, __m256i
     return _mm256_xor_si256(c, _mm256_shuffle_epi8(table, c));
 }
 
+}  // namespace
 
-// The count of the n bytes at p; with mirror, also whether they are the n
-// bytes at b in reverse order, compared as the first pass reads them.
-template <bool mirror>
-CHECKER_AVX2 CHECKER_INLINE bool count_avx2(const unsigned char* p, const unsigned char* b, std::size_t n,
-                                            letter_tally& tally) {
-    if (n < 256) return (!mirror || mirrored_plain(p, b, n)) && count_short(p, n, tally);
+CHECKER_AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, letter_tally& tally) {
+    if (n < 256) return count_short(p, n, tally);
     const std::size_t nv = n / 32;
     __m256i lo_min = _mm256_set1_epi8(-1);
     __m256i lo_max = _mm256_setzero_si256();
-    __m256i diff = _mm256_setzero_si256();
     y2_pass& st0 = y_passes[0];
     y2_pass& st1 = y_passes[1];
     std::memset(y_passes, 0, sizeof y_passes);
     // 256 vectors are 8 KiB: the second pass still finds them in L1.
     for (std::size_t v = 0; v < nv; v += 256) {
         const std::size_t k = nv - v < 256 ? nv - v : 256;
-        const unsigned char* e = mirror ? b + n - 32 * v : nullptr;
-        count_block_avx2<0, mirror>(p + 32 * v, k, st0, lo_min, lo_max, e, diff);
-        count_block_avx2<1, false>(p + 32 * v, k, st1, lo_min, lo_max, nullptr, diff);
+        count_block_avx2<0>(p + 32 * v, k, st0, lo_min, lo_max);
+        count_block_avx2<1>(p + 32 * v, k, st1, lo_min, lo_max);
     }
     const __m256i low_ok = _mm256_cmpeq_epi8(_mm256_max_epu8(lo_min, _mm256_set1_epi8(0x70)), lo_min);
     const __m256i high_ok = _mm256_cmpeq_epi8(_mm256_min_epu8(lo_max, _mm256_set1_epi8(-0x77)), lo_max);
     if (_mm256_movemask_epi8(_mm256_and_si256(low_ok, high_ok)) != -1) return false;
-    if (mirror && (!_mm256_testz_si256(diff, diff) || !mirrored_plain(p + 32 * nv, b, n % 32))) return false;
     if (!count_short(p + 32 * nv, n % 32, tally)) return false;
     y_finish_pass(st0, 0, tally);
     y_finish_pass(st1, 1, tally);
     return true;
 }
 
-}  // namespace
-
-CHECKER_AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, letter_tally& tally) {
-    return count_avx2<false>(p, nullptr, n, tally);
+// The 32 bytes at e - 32 in reverse order: reversed in each 128-bit lane,
+// then the lanes swapped.
+CHECKER_AVX2 CHECKER_INLINE __m256i y_reversed(const unsigned char* e, __m256i rev) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e - 32));
+    return _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, rev), 0x4e);
 }
-
 
 CHECKER_AVX2 CHECKER_INLINE __m256i y_load(const unsigned char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -248,9 +223,12 @@ CHECKER_AVX2 bool mirrored_avx2(const unsigned char* f, const unsigned char* b, 
     return mirrored_plain(f + i, b, n - i);
 }
 
+// Two scans, one after the other: inside the count's first pass, as the
+// AVX-512 versions have it, the mirror check measured no faster here (this
+// count keeps every vector unit busy already).
 CHECKER_AVX2 bool count_mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n,
                                       letter_tally& tally) {
-    return count_avx2<true>(f, b, n, tally);
+    return mirrored_avx2(f, b, n) && count_letters_avx2(f, n, tally);
 }
 
 CHECKER_AVX2 std::size_t space_run_avx2(const unsigned char* p, std::size_t n) {
