@@ -304,7 +304,7 @@ std::string palindrome(std::int64_t n, std::int64_t (&cnt)[26]) {
 // (an earlier build) runs in the same rounds too, for a side-by-side.
 //
 // Whatever runs right after the peer pays for it (on a 10^7-letter file,
-// about 0.4 ms more than the same program in the same round), and a program
+// 0.2-0.7 ms more than the same program later in the round), and a program
 // run right after itself starts faster. So each round runs the peer first,
 // then the static no-op untimed, then the others in an order that turns by
 // one every round.
