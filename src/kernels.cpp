@@ -24,8 +24,9 @@ namespace {
 
 bool always() { return true; }
 
-constexpr kernel_set plain_set{"plain",         "nothing",          always,     count_letters_plain, mirrored_plain,
-                               count_mirrored_plain, space_run_plain, pack_plain, unpack_plain};
+constexpr kernel_set plain_set{"plain",          "nothing",           always,         count_letters_plain,
+                               mirrored_plain,   count_mirrored_plain, space_run_plain, pack_plain,
+                               unpack_plain};
 
 #if CHECKER_X86
 // What the CPU and the operating system support. Not __builtin_cpu_supports:

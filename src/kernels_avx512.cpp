@@ -184,7 +184,6 @@ CHECKER_AVX512 CHECKER_INLINE std::uint64_t z_non_spaces(const unsigned char* p,
     return ~_mm512_cmpeq_epi8_mask(c, _mm512_shuffle_epi8(table, c));
 }
 
-
 // The count of the n bytes at p; with mirror, also whether they are the n
 // bytes at b in reverse order, compared as the first pass reads them.
 template <bool mirror>
@@ -221,7 +220,6 @@ CHECKER_AVX512 CHECKER_INLINE bool count_avx512(const unsigned char* p, const un
 CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_tally& tally) {
     return count_avx512<false>(p, nullptr, n, tally);
 }
-
 
 CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n) {
     const __m512i rev = _mm512_load_si512(z_rev);

@@ -161,9 +161,9 @@ CHECKER_AVX512VBMI CHECKER_INLINE zv reversed(const unsigned char* e, zv rev) {
 }
 
 // a-h and i-p from the 16 vectors at p, each byte's c ^ 0x40 or-ed into
-// off (0xf6: a | (b ^ c)). With Mirror, each vector is also compared with
+// off (0xf6: a | (b ^ c)). With mirror, each vector is also compared with
 // the 64 bytes before e - 64 * i, reversed: what differs is or-ed into diff.
-template <bool Mirror>
+template <bool mirror>
 struct front_in {
     const unsigned char* p;
     zv first, second;
@@ -174,7 +174,7 @@ struct front_in {
     CHECKER_AVX512VBMI CHECKER_INLINE zv2 operator()(int i) const {
         const zv c = _mm512_loadu_si512(p + std::ptrdiff_t{64} * i);
         off = _mm512_ternarylogic_epi32(off, c, _mm512_set1_epi8(0x40), 0xf6);
-        if (Mirror) diff = _mm512_ternarylogic_epi32(diff, c, reversed(e - std::ptrdiff_t{64} * i, rev), 0xf6);
+        if (mirror) diff = _mm512_ternarylogic_epi32(diff, c, reversed(e - std::ptrdiff_t{64} * i, rev), 0xf6);
         return {permb(c, first), permb(c, second)};
     }
 };
@@ -206,12 +206,12 @@ CHECKER_AVX512VBMI CHECKER_INLINE zv tree_totals(zv t, zv ones, zv twos, zv four
     return t;
 }
 
-// The count of the n bytes at p; with Mirror, also whether they are the n
+// The count of the n bytes at p; with mirror, also whether they are the n
 // bytes at b in reverse order.
-template <bool Mirror>
+template <bool mirror>
 CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsigned char* b, std::size_t n,
                                              letter_tally& tally) {
-    if (n < step) return Mirror ? count_mirrored_avx512(p, b, n, tally) : count_letters_avx512(p, n, tally);
+    if (n < step) return mirror ? count_mirrored_avx512(p, b, n, tally) : count_letters_avx512(p, n, tally);
     const zv zero = _mm512_setzero_si512();
     const zv t0 = letter_table(0);
     const zv t1 = letter_table(1);
@@ -239,7 +239,8 @@ CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsig
         const std::size_t end = steps - k < block_steps ? steps : k + block_steps;
         for (std::size_t j = k; j < end; ++j) {
             const unsigned char* q = p + step * j;
-            const zv2 ab = fold16(front_in<Mirror>{q, t0, t1, off, Mirror ? b + n - step * j : nullptr, rev, diff}, front);
+            const unsigned char* e = mirror ? b + n - step * j : nullptr;  // the end of what q pairs with
+            const zv2 ab = fold16(front_in<mirror>{q, t0, t1, off, e, rev, diff}, front);
             zv packed[4] = {zero, zero, zero, zero};
             const zv c = fold16(back_in{q, t2, yz, packed}, back);
             b0 = _mm512_add_epi8(b0, bit_counts(ab.a));
@@ -253,7 +254,7 @@ CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsig
         tot3 = _mm512_add_epi64(tot3, sum_by_bit(b3, gather));
     }
     if (_mm512_test_epi8_mask(off, _mm512_set1_epi8(-0x40)) != 0) return false;  // top bits not 01
-    if (Mirror && _mm512_test_epi64_mask(diff, diff) != 0) return false;
+    if (mirror && _mm512_test_epi64_mask(diff, diff) != 0) return false;
     alignas(64) std::int64_t t[4][8];
     _mm512_store_si512(t[0], tree_totals(tot0, front[0].a, front[1].a, front[2].a, front[3].a, gather));
     _mm512_store_si512(t[1], tree_totals(tot1, front[0].b, front[1].b, front[2].b, front[3].b, gather));
@@ -272,7 +273,7 @@ CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsig
         tally[24 + i % 2] += t[3][i];  // y in the even bits, z in the odd
     }
     const std::size_t done = steps * step;
-    return Mirror ? count_mirrored_avx512(p + done, b, n - done, tally)
+    return mirror ? count_mirrored_avx512(p + done, b, n - done, tally)
                   : count_letters_avx512(p + done, n - done, tally);
 }
 
