@@ -331,7 +331,7 @@ void growth_table(const std::string& dir) {
         const int rounds = e <= 5 ? 1000 : e == 6 ? 400 : e == 7 ? 100 : 21;
         std::vector<double> t[4];  // the checker, the floor, the peer, the one before
         std::vector<std::pair<const command*, std::vector<double>*>> turn = {{&mine, &t[0]}, {&floor, &t[1]}};
-        if (before != nullptr) turn = {{&mine, &t[0]}, {&floor, &t[1]}, {&earlier, &t[3]}};
+        if (before != nullptr) turn.emplace_back(&earlier, &t[3]);
         for (int i = -1; i < rounds; ++i) {  // round -1 warms the page cache
             const double p = run(peer);
             run(settle);
