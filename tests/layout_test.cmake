@@ -22,22 +22,25 @@ function(lay_out name programs known result_var output_var)
   set(${output_var} "${output}" PARENT_SCOPE)
 endfunction()
 
+# A room's layout.txt: PROGRAM KIND PATH, PATH inside the room.
 function(write_layout text)
-  file(WRITE "${WORK_DIR}/templates/layout.txt" "# PROGRAM KIND DESTINATION\n${text}")
+  file(WRITE "${WORK_DIR}/templates/judge/layout.txt" "# PROGRAM KIND PATH\n${text}")
 endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(WRITE "${WORK_DIR}/templates/judge/README.txt" "copy chk.cpp\n")
+file(WRITE "${WORK_DIR}/templates/judge/README.md" "copy chk.cpp\n")
+file(WRITE "${WORK_DIR}/templates/judge/check.py" "# the room's loader check\n")
+file(WRITE "${WORK_DIR}/templates/judge_check.py" "# what the checks share\n")
 file(WRITE "${WORK_DIR}/single/built.cpp" "int main() {}\n")
 
 # A program not built yet leaves out its own file only: the folder's other
 # files, templates and built programs alike, are laid out.
-write_layout("built source judge/chk.cpp\nlater source judge/secret/chk.cpp\n")
+write_layout("built source chk.cpp\nlater source secret/chk.cpp\n")
 lay_out(skip built later result output)
 if(NOT result EQUAL 0)
   fail("a program not built yet stops the layout: ${output}")
 endif()
-foreach(f judge/README.txt judge/chk.cpp)
+foreach(f judge/README.md judge/chk.cpp)
   if(NOT EXISTS "${WORK_DIR}/skip/${f}")
     fail("${f} is dropped with the program that is not built")
   endif()
@@ -49,6 +52,12 @@ endif()
 if(EXISTS "${WORK_DIR}/skip/judge/secret/chk.cpp")
   fail("the file of a program not built is laid out")
 endif()
+# What makes and checks a room does not ship with it.
+foreach(f judge/layout.txt judge/check.py judge_check.py)
+  if(EXISTS "${WORK_DIR}/skip/${f}")
+    fail("${f} is laid out with what ships")
+  endif()
+endforeach()
 if(NOT output MATCHES "judge/secret/chk.cpp left out")
   fail("the file left out is not named: ${output}")
 endif()
@@ -57,9 +66,9 @@ endif()
 # missing, an unknown kind even for a program not built. CMake folds a long
 # message, so a long build path may put a line break inside the words.
 foreach(case
-    "typo|built source judge/chk.cpp\nbuilt_contestnat source judge/x.cpp\n|built|later|no program of the checker"
-    "missing file|later source judge/chk.cpp\n|built,later||later.cpp[ \n]+is"
-    "unknown kind|later sauce judge/chk.cpp\n|built|later|unknown kind sauce")
+    "typo|built source chk.cpp\nbuilt_contestnat source x.cpp\n|built|later|no program of the checker"
+    "missing file|later source chk.cpp\n|built,later||later.cpp[ \n]+is"
+    "unknown kind|later sauce chk.cpp\n|built|later|unknown kind sauce")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 what)
   list(GET fields 1 layout)

@@ -1,0 +1,155 @@
+# SPDX-License-Identifier: MIT
+"""What every judge's loader check shares.
+
+A judge's room, judges/NAME/, holds what ships to that judge, its page
+(README.md) and its loader check (check.py, which does not ship). The check
+takes a folder root (build/judges/, or the judges/ of an unpacked release),
+reads NAME/ there as that judge's loader reads it, builds what the judge
+builds with the judge's own command, and runs the fixtures and the protocol
+rows through the judge's call and result parser:
+
+    python3 judges/NAME/check.py ROOT [--tests CHECKER_TESTS] [--keep]
+
+It prints one line, NAME: ok (...) or NAME: FAULT ..., and exits 1 on a
+fault. --tests names the built test program whose protocol suites hold a
+build to every row of the verdict table; without it the rows are skipped
+and the line says so.
+"""
+
+import argparse
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ACCEPTED = "accepted"
+REJECTED = "rejected"
+FAILED = "failed"
+
+# A sound test (a 2, c 2, e 1, r 2), a right answer, a wrong one, and a
+# broken test (three counts where 26 are needed).
+FIXTURE_INPUT = b"2 0 2 0 1 0 0 0 0 0 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0 0\n"
+FIXTURE_GOOD = b"racecar\n"
+FIXTURE_BAD = b"racecra\n"
+FIXTURE_BROKEN = b"2 1 0\n"
+
+
+class Fault(Exception):
+    """A fault in the folder: what the judge's loader would refuse or get wrong."""
+
+
+class Check:
+    """One judge's check: the folder, a scratch folder, and what was seen."""
+
+    def __init__(self, name):
+        parser = argparse.ArgumentParser(description=f"Checks judges/{name}/ as its judge loads it.")
+        parser.add_argument("root", help="the folder root that holds " + name + "/")
+        parser.add_argument("--tests", help="the built checker_tests, for the protocol rows")
+        parser.add_argument("--keep", action="store_true", help="keep the scratch folder")
+        args = parser.parse_args()
+        self.name = name
+        self.folder = pathlib.Path(args.root).resolve() / name
+        self.tests = pathlib.Path(args.tests).resolve() if args.tests else None
+        self.keep = args.keep
+        self.work = pathlib.Path(tempfile.mkdtemp(prefix=f"judge-{name}-"))
+        self.seen = []
+        self.input = self.write("in", FIXTURE_INPUT)
+        self.good = self.write("good", FIXTURE_GOOD)
+        self.bad = self.write("bad", FIXTURE_BAD)
+        self.broken = self.write("broken", FIXTURE_BROKEN)
+
+    def write(self, relative, data):
+        """Writes data (bytes) at WORK/relative and gives its path."""
+        path = self.work / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+        return path
+
+    def file(self, relative):
+        """The path of a shipped file, which must be there."""
+        path = self.folder / relative
+        if not path.is_file():
+            raise Fault(f"{relative} is not in the folder")
+        return path
+
+    def build(self, label, argv, cwd=None):
+        """Runs a judge's build command (a list); a failed build is a fault."""
+        done = subprocess.run(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+        if done.returncode != 0:
+            tail = done.stdout.decode(errors="replace").splitlines()[:20]
+            raise Fault(f"{label}: the build failed: {' '.join(map(str, argv))}\n" + "\n".join(tail))
+
+    def fixtures(self, label, runner, broken=True):
+        """Judges the good and bad answers, and the broken test where the
+        protocol can say so, with runner(input_path, output_path), which gives
+        ACCEPTED, REJECTED, FAILED or a text saying what was odd."""
+        cases = [("good", self.input, self.good, ACCEPTED), ("bad", self.input, self.bad, REJECTED)]
+        if broken:
+            cases.append(("broken", self.broken, self.good, FAILED))
+        got = []
+        for what, test, output, want in cases:
+            outcome = runner(test, output)
+            got.append(f"{what}={outcome}")
+            if outcome != want:
+                raise Fault(f"{label}: {' '.join(got)}, expected {what}={want}")
+        self.seen.append(f"{label} {' '.join(got)}")
+
+    def table(self, label, gtest_filter, programs):
+        """Runs the protocol suites gtest_filter with the programs {NAME: path}
+        standing for the checker's own builds; a failed test is a fault."""
+        if self.tests is None:
+            self.seen.append(f"{label}: rows skipped (no --tests)")
+            return
+        bin_dir = self.work / ("table-" + str(len(self.seen)))
+        bin_dir.mkdir()
+        for program, path in programs.items():
+            os.symlink(pathlib.Path(path).resolve(), bin_dir / program)
+        env = dict(os.environ, CHECKER_BIN_DIR=str(bin_dir))
+        done = subprocess.run([str(self.tests), f"--gtest_filter={gtest_filter}", "--gtest_brief=1"], env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+        out = done.stdout.decode(errors="replace")
+        passed = [line for line in out.splitlines() if "PASSED" in line]
+        if done.returncode != 0 or not passed:
+            raise Fault(f"{label}: protocol rows failed\n{out[-3000:]}")
+        self.seen.append(f"{label}: {passed[-1].split(']', 1)[-1].strip()}")
+
+    def finish(self, body):
+        """Runs body(self), prints the one line and exits."""
+        try:
+            if not self.folder.is_dir():
+                raise Fault(f"no folder {self.folder}")
+            body(self)
+        except Fault as fault:
+            print(f"{self.name}: FAULT {fault}")
+            self.cleanup()
+            sys.exit(1)
+        print(f"{self.name}: ok ({'; '.join(self.seen)})")
+        self.cleanup()
+        sys.exit(0)
+
+    def cleanup(self):
+        if not self.keep:
+            shutil.rmtree(self.work, ignore_errors=True)
+
+
+def run(argv, stdin=None, cwd=None, timeout=60):
+    """Runs a program; gives (status, stdout bytes, stderr bytes). A signal is
+    a negative status, as subprocess gives it."""
+    stdin_file = open(stdin, "rb") if stdin is not None else subprocess.DEVNULL
+    try:
+        done = subprocess.run([str(a) for a in argv], stdin=stdin_file, cwd=cwd, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=timeout, check=False)
+    finally:
+        if stdin is not None:
+            stdin_file.close()
+    return done.returncode, done.stdout, done.stderr
+
+
+def load_yaml(path):
+    """A YAML file as the judges' YAML loaders read it (python3-yaml, safe)."""
+    import yaml  # Debian's python3-yaml
+
+    with open(path, "rb") as f:
+        return yaml.safe_load(f)
