@@ -16,9 +16,10 @@ namespace {
 input_file in;
 input_file ans;
 
-// The judgement of this run, in static storage too, so that no caller's
-// frame holds its texts.
+// The judgement of this run and the counts it reads, in static storage
+// too, so that no caller's frame holds them.
 judgement j;
+letter_counts c;
 
 // A judgement that could not be made: what tells the jury, and the
 // contestant hears only as much as them_too says.
@@ -52,7 +53,7 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     if (!have_in) return failed("the test input can't be opened", unjudged);
     if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
 
-    letter_counts c;
+    c = letter_counts{};
     if (!read_counts(in, c)) {
         failed("the test input can't be read", unjudged);
     } else if (c.fault != test_fault::none) {
@@ -70,6 +71,28 @@ const judgement& judge(const char* in_path, const char* ans_path) {
 void drain_stdin() {
     if (ans.open_stdin()) ans.drain();
     ans.close();
+}
+
+namespace {
+
+char text_buffers[out_text::buffers][out_text::room];
+bool text_taken[out_text::buffers];
+
+}  // namespace
+
+out_text::out_text() {
+    for (int i = 0; i < buffers; ++i) {
+        if (!text_taken[i]) {
+            text_taken[i] = true;
+            slot_ = i;
+            bytes_ = text_buffers[i];
+            return;
+        }
+    }
+}
+
+out_text::~out_text() {
+    if (slot_ >= 0) text_taken[slot_] = false;
 }
 
 out_text& out_text::add(const char* s) {
@@ -104,8 +127,8 @@ out_text& out_text::add_number(std::int64_t n) {
     return *this;
 }
 
-bool out_text::to_stream(int fd) const { return write_stream(fd, bytes_, size_); }
-bool out_text::to_file(const char* path) const { return write_file(path, bytes_, size_); }
+bool out_text::to_stream(int fd) const { return bytes_ != nullptr && write_stream(fd, bytes_, size_); }
+bool out_text::to_file(const char* path) const { return bytes_ != nullptr && write_file(path, bytes_, size_); }
 
 namespace {
 

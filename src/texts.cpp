@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -16,29 +15,90 @@ const char* plural(std::int64_t n, const char* one, const char* many) { return n
 
 // One byte as it is quoted, into piece; gives its length.
 std::size_t escape(unsigned char c, char (&piece)[8]) {
-    int n = 0;
-    if (c == '"' || c == '\\') n = std::snprintf(piece, sizeof piece, "\\%c", c);
-    else if (c == '\n') n = std::snprintf(piece, sizeof piece, "\\n");
-    else if (c == '\t') n = std::snprintf(piece, sizeof piece, "\\t");
-    else if (c == '\r') n = std::snprintf(piece, sizeof piece, "\\r");
-    else if (c >= 0x20 && c < 0x7f) n = std::snprintf(piece, sizeof piece, "%c", c);
-    else n = std::snprintf(piece, sizeof piece, "\\x%02x", c);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    static const char hex[] = "0123456789abcdef";
+    std::size_t n = 0;
+    if (c == '"' || c == '\\') {
+        piece[n++] = '\\';
+        piece[n++] = static_cast<char>(c);
+    } else if (c == '\n' || c == '\t' || c == '\r') {
+        piece[n++] = '\\';
+        piece[n++] = c == '\n' ? 'n' : c == '\t' ? 't' : 'r';
+    } else if (c >= 0x20 && c < 0x7f) {
+        piece[n++] = static_cast<char>(c);
+    } else {
+        piece[n++] = '\\';
+        piece[n++] = 'x';
+        piece[n++] = hex[c >> 4];
+        piece[n++] = hex[c & 0xf];
+    }
+    piece[n] = '\0';
+    return n;
 }
 
+// The decimal digits of v, into digits (backwards from its end); gives
+// where they start.
+char* decimal(std::int64_t v, char (&digits)[24]) {
+    char* at = digits + sizeof digits;
+    // Negated as unsigned, so that the smallest value does not overflow.
+    std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    do {
+        *--at = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) *--at = '-';
+    return at;
+}
 
 // Appends to a message, cutting what does not fit.
 class line {
 public:
     explicit line(message& m) : m_(m) {}
 
+    // printf's %s, %c and %d (with the length modifiers of PRId32 and
+    // PRId64), written here: printf's own frames would take kilobytes of a
+    // stack that a judge may cap at 16 KiB.
     void add(const char* format, ...) {
-        if (used_ >= sizeof m_.text - 1) return;
         va_list args;
         va_start(args, format);
-        const int n = std::vsnprintf(m_.text + used_, sizeof m_.text - used_, format, args);
+        for (const char* f = format; *f != '\0'; ++f) {
+            if (*f != '%') {
+                put(f, 1);
+                continue;
+            }
+            ++f;
+            int longs = 0;  // l, ll, or MinGW's I64
+            for (;; ++f) {
+                if (*f == 'l') {
+                    ++longs;
+                } else if (f[0] == 'I' && f[1] == '6' && f[2] == '4') {
+                    longs = 2;
+                    f += 2;
+                } else if (f[0] == 'I' && f[1] == '3' && f[2] == '2') {
+                    f += 2;
+                } else {
+                    break;
+                }
+            }
+            if (*f == 's') {
+                const char* text = va_arg(args, const char*);
+                put(text, std::strlen(text));
+            } else if (*f == 'c') {
+                const char c = static_cast<char>(va_arg(args, int));
+                put(&c, 1);
+            } else if (*f == 'd') {
+                const std::int64_t v = longs == 0   ? va_arg(args, int)
+                                       : longs == 1 ? va_arg(args, long)
+                                                    : va_arg(args, long long);
+                char digits[24];
+                const char* at = decimal(v, digits);
+                put(at, static_cast<std::size_t>(digits + sizeof digits - at));
+            } else if (*f == '%') {
+                put(f, 1);
+            } else {
+                break;  // no other conversion is used
+            }
+        }
         va_end(args);
-        if (n > 0) used_ = std::min(sizeof m_.text - 1, used_ + static_cast<std::size_t>(n));
     }
 
     // Contestant bytes in double quotes: printable ASCII as it is, the rest
@@ -70,6 +130,15 @@ public:
     }
 
 private:
+    // Appends n bytes of p, as many as fit before the closing zero.
+    void put(const char* p, std::size_t n) {
+        const std::size_t room = sizeof m_.text - 1 - used_;
+        const std::size_t k = std::min(n, room);
+        std::memcpy(m_.text + used_, p, k);
+        used_ += k;
+        m_.text[used_] = '\0';
+    }
+
     message& m_;
     std::size_t used_ = 0;
 };
