@@ -86,7 +86,7 @@ namespace {
 
 const char* counted(std::int64_t n) { return n == 1 ? "letter is" : "letters are"; }
 
-// The token's end, at v.length.
+// The token's end, at v.length, for the jury.
 void jury_end(line& out, const verdict& v) {
     if (v.at_eof) {
         out.add("the answer ends %s character %" PRId64 ", %" PRId64 " counted", v.exact ? "after" : "at or before",
