@@ -8,6 +8,7 @@
 #include "kernel_attributes.h"
 #include "letter_counts.h"
 #include "os_file.h"
+#include "reasons.h"
 
 namespace {
 
@@ -32,20 +33,27 @@ const judgement& failed(const char* what, const char* them_too) {
 
 const char* const unjudged = "this test can't be judged";
 
-void take(const texts& t) {
-    j.jury = t.jury;
-    j.contestant = t.contestant;
-}
+// The answer's head, read before the rules: the contestant's text is made
+// from it and the outcome alone.
+answer_head head;
 
 // The texts are put together in frames of their own, not in judge()'s,
 // which is still on the stack while the answer is scanned.
-CHECKER_NOINLINE void explain_test(const letter_counts& c) { take(explain(c)); }
-CHECKER_NOINLINE void explain_answer(const verdict& v) { take(explain(v)); }
+CHECKER_NOINLINE void explain_test(const letter_counts& c) {
+    j.jury = explain(c);
+    std::strncpy(j.contestant.text, unjudged, sizeof j.contestant.text - 1);
+}
+CHECKER_NOINLINE void explain_answer(const verdict& v) {
+    j.jury = explain(v);
+    if (v.judged()) j.contestant = tell_contestant(head, v.accepted());
+    else std::strncpy(j.contestant.text, "your output could not be read", sizeof j.contestant.text - 1);
+}
 
 }  // namespace
 
 const judgement& judge(const char* in_path, const char* ans_path) {
     j = judgement{};
+    head = answer_head{};
     // Standard input is taken first: were it closed, opening the test input
     // would take its place.
     const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
@@ -59,7 +67,9 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     } else if (c.fault != test_fault::none) {
         explain_test(c);
     } else {
-        const verdict v = check_answer(ans, read_answer(ans), c, detail::reason);
+        const answer_token token = read_answer(ans);
+        if (token == answer_token::present) read_head(ans, head);
+        const verdict v = check_answer(ans, token, c, detail::reason);
         j.result = !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
         explain_answer(v);
     }

@@ -20,7 +20,7 @@ enum class outcome {
 struct judgement {
     outcome result = outcome::failed;
     message jury;        // every fact that helps, the hidden test's counts included
-    message contestant;  // only facts about the contestant's own output
+    message contestant;  // the verdict and facts of the answer alone, the same whatever the test
 };
 
 // Judges the answer at ans_path, or on standard input when ans_path is
