@@ -94,7 +94,7 @@ def pages():
 def readme_block():
     out = [BEGIN]
     for title, _, name in pages():
-        out.append(f"- {title}: [`{name}/`](judges/{name}/README.md)")
+        out.append(f"- {title}: [{name}/](judges/{name}/README.md)")
     out.append(END)
     return "\n".join(out) + "\n"
 
