@@ -10,8 +10,9 @@ the pages do not.
 
     python3 judges/index.py readme            the README's index block
     python3 judges/index.py release           the release README.txt's list
-    python3 judges/index.py check README.md   fails when a page is out of form or
+    python3 judges/index.py check README.md   fails when a page is out of form, or
                                               README.md's block is not what readme prints
+                                              or ends past its line 80
     python3 judges/index.py write README.md   puts that block into README.md
     python3 judges/index.py lines FILE...     fails on a line over 100 characters
 """
@@ -26,6 +27,7 @@ SPDX = "<!-- SPDX-License-Identifier: MIT -->"
 BEGIN = "<!-- made from each judge's page by: python3 judges/index.py write README.md -->"
 END = "<!-- end of the judges -->"
 WIDTH = 100
+FIRST_SCREEN = 80  # the index is read without scrolling far
 REGENERATE = "python3 judges/index.py write README.md"
 
 
@@ -149,7 +151,12 @@ def main(argv):
             print(f"{readme}: the judge index is not the pages'; to write it again: {REGENERATE}",
                   file=sys.stderr)
             return 1
-        print(f"{readme}: the judge index is the pages' ({len(pages())} judges)")
+        last = (parts[0] + parts[1]).count("\n")
+        if last > FIRST_SCREEN:
+            print(f"{readme}: the judge index ends on line {last}, past line {FIRST_SCREEN}",
+                  file=sys.stderr)
+            return 1
+        print(f"{readme}: the judge index is the pages' ({len(pages())} judges, lines up to {last})")
         return 0
     if command == "lines" and len(argv) > 2:
         faults = [f for path in argv[2:] for f in long_lines(path)]
