@@ -73,7 +73,8 @@ def page_faults(room):
     take = lines[4]
     found = re.fullmatch(r"Take `([^`]+)`.*\.", take)
     if not found:
-        faults.append(f"{name}/README.md:5: the index line must start with Take `PATH` and end with '.'")
+        faults.append(f"{name}/README.md:5: the index line must start with Take `PATH`"
+                      " and end with '.'")
     else:
         path = found.group(1)
         inside = path[len(name) + 1:].rstrip("/")
@@ -156,7 +157,8 @@ def main(argv):
             print(f"{readme}: the judge index ends on line {last}, past line {FIRST_SCREEN}",
                   file=sys.stderr)
             return 1
-        print(f"{readme}: the judge index is the pages' ({len(pages())} judges, lines up to {last})")
+        print(f"{readme}: the judge index is the pages' ({len(pages())} judges,"
+              f" lines up to {last})")
         return 0
     if command == "lines" and len(argv) > 2:
         faults = [f for path in argv[2:] for f in long_lines(path)]
