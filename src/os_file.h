@@ -43,8 +43,8 @@ public:
     // Asks for a larger pipe when the file is a pipe (not a socket, a
     // terminal or a regular file) and the process runs under no system-call
     // filter and no tracer, which could kill it on a call they don't list:
-    // up to 1 MiB, as far as the system allows, where it holds less. A
-    // writer then blocks and the reader wakes a sixteenth as often. The n
+    // up to 1 MiB, as far as the system allows, where it holds less. Its
+    // writer may then run 1 MiB ahead of the reader, not 64 KiB. The n
     // bytes at scratch hold what it reads of /proc on the way; a refusal
     // changes nothing. Linux only; elsewhere it does nothing.
     void widen_pipe(unsigned char* scratch, std::size_t n);

@@ -298,8 +298,8 @@ TEST(sandboxed_files, size_zero_file_with_data) {
     }
 }
 
-// A piped answer's pipe is widened before it is read, where no filter is on:
-// its writer then blocks, and the reader wakes, a sixteenth as often. Under
+// A piped answer's pipe is widened before it is read, where no filter is on,
+// so that its writer may run 1 MiB ahead of the reader. Under
 // the launcher's filter, which kills on fcntl, the pipe is left as it is and
 // the verdict holds. Each program that may take its answer from a pipe, the
 // answer written into the pipe before the program starts, the pipe's size
