@@ -5,9 +5,9 @@
 // Every call the checker makes to the operating system is here. On Linux:
 // openat, read, pread64, lseek, fstat and close to read; fcntl to widen a
 // piped answer, only when /proc/self/status shows no filter and no tracer;
-// for the protocols' output also write, ftruncate, unlink and rt_sigaction. The stdio version
-// serves Windows, which has neither pread nor POSIX open, and any other
-// system.
+// for the protocols' output also write, ftruncate, unlink and rt_sigaction.
+// The stdio version serves Windows, which has neither pread nor POSIX open,
+// and any other system.
 
 #if defined(_WIN32) || defined(CHECKER_STDIO)
 
@@ -118,6 +118,7 @@ std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) {
     return got;
 }
 
+// Windows pipes are left as they are.
 void os_file::widen_pipe(unsigned char*, std::size_t) {}
 
 std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
