@@ -341,6 +341,23 @@ int widened_size() {
     return most;
 }
 
+// Whether this process runs under a system-call filter or a tracer, as a
+// container's runtime or a debugger puts it: the programs it starts inherit
+// either, and then leave their pipes as they are.
+bool filtered_here() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    bool said = false;
+    while (std::getline(f, line)) {
+        if (line.rfind("Seccomp:", 0) == 0) said = true;
+        if ((line.rfind("Seccomp:", 0) == 0 || line.rfind("TracerPid:", 0) == 0) &&
+            line.find_first_not_of(" \t0", line.find(':') + 1) != std::string::npos) {
+            return true;
+        }
+    }
+    return !said;
+}
+
 int default_size() {
     std::array<int, 2> fds{-1, -1};
     if (pipe(fds.data()) != 0) return -1;
@@ -372,7 +389,7 @@ TEST(piped_answer, pipe_widened_outside_a_filter_only) {
 #if defined(CHECKER_STDIO)
     const int widened = default_size();  // the stdio build reads as Windows does, and asks for nothing
 #else
-    const int widened = widened_size();
+    const int widened = filtered_here() ? default_size() : widened_size();
 #endif
     const int plain = default_size();
     ASSERT_GT(plain, 0);
