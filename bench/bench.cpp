@@ -38,9 +38,9 @@ struct command {
     std::string cat = "";              // if set, this file is fed to its standard input by a `cat` process
 };
 
-// BENCH_PIPE_CORES="W,R" runs `cat` on core W and its reader on core R:
-// left to the scheduler, the two often share one core, and a reader that
-// does work beside reading pays for the writer's time there too.
+// BENCH_PIPE_CORES="W,R" runs `cat` on core W and its reader on core R,
+// not where the scheduler would put them: the floor on a 64 KiB pipe swings
+// by 2x from run to run with where that is.
 struct pipe_cores {
     bool pinned = false;
     cpu_set_t writer{}, reader{}, before{};
@@ -52,7 +52,10 @@ const pipe_cores& cores() {
         const char* env = std::getenv("BENCH_PIPE_CORES");
         int w = -1;
         int r = -1;
-        if (env == nullptr || std::sscanf(env, "%d,%d", &w, &r) != 2 || w < 0 || r < 0) return p;
+        if (env == nullptr || std::sscanf(env, "%d,%d", &w, &r) != 2 || w < 0 || r < 0 || w >= CPU_SETSIZE ||
+            r >= CPU_SETSIZE) {
+            return p;
+        }
         CPU_SET(w, &p.writer);
         CPU_SET(r, &p.reader);
         p.pinned = sched_getaffinity(0, sizeof p.before, &p.before) == 0;
