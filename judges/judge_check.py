@@ -291,3 +291,31 @@ def silent_runner(exe):
         status, _, _ = run([exe, test, output])
         return {0: ACCEPTED, 1: REJECTED}.get(status, f"failed({status})")
     return judged
+
+
+def clics_input_validator(c, relative_dir):
+    """Builds the one .cpp in a CLICS input_validators folder as Kattis
+    compiles C++ (g++ -g -O2 -std=gnu++23 -static) and runs it on the sound
+    test and on the broken one, the test on stdin: 42 and 43 are wanted."""
+    folder = c.folder / relative_dir
+    sources = sorted(folder.glob("*.cpp")) if folder.is_dir() else []
+    if len(sources) != 1:
+        raise Fault(f"{relative_dir}: {len(sources)} .cpp files, not one")
+    exe = c.work / ("input-validator-" + relative_dir.replace("/", "-"))
+    c.build(f"{relative_dir}/{sources[0].name}", ["g++", "-g", "-O2", "-std=gnu++23", "-static", "-o", str(exe),
+                                                  str(sources[0])])
+    sound, _, _ = run([exe], stdin=c.input)
+    broken, _, _ = run([exe], stdin=c.broken)
+    if (sound, broken) != (42, 43):
+        raise Fault(f"{relative_dir}: {sound} on the sound test, {broken} on a broken one, not 42 and 43")
+    c.seen.append(f"{relative_dir}: 42 on the sound test, 43 on a broken one")
+
+
+def output_limit(config, name):
+    """limits.output of a problem.yaml, which must be set: the default 8 MiB
+    would refuse long answers before they are checked."""
+    limits = config.get("limits") if isinstance(config, dict) else None
+    value = limits.get("output") if isinstance(limits, dict) else None
+    if not isinstance(value, int) or isinstance(value, bool):
+        raise Fault(f"{name}: no output limit (limits: output:)")
+    return value
