@@ -211,7 +211,11 @@ def run(argv, stdin=None, cwd=None, timeout=60):
 
 def load_yaml(path):
     """A YAML file as the judges' YAML loaders read it (python3-yaml, safe)."""
-    import yaml  # Debian's python3-yaml
+    try:
+        import yaml  # Debian's python3-yaml
+    except ImportError:
+        said = "reading YAML needs python3-yaml, not on this machine"
+        raise (Fault if in_ci() else Skip)(said) from None
 
     with open(path, "rb") as f:
         return yaml.safe_load(f)
