@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """SYZOJ: without a data.yml it takes the first of spj_cpp.cpp (C++03),
 spj_cpp11.cpp and spj_cpp17.cpp that is in the data, builds it as g++
--std=STD -O2 (-mx32 too, left out here: this kernel may not run x32
-programs) and runs it with no arguments in a folder holding input,
+-std=STD -O2 -mx32 (here without -mx32, which this kernel may not run,
+and with it only compiled, where the x32 libraries are) and runs it with no arguments in a folder holding input,
 user_out, answer and code: the score on stdout, 100 or 0; exit 1 with
 nothing on stdout is a judge error."""
 
@@ -41,6 +41,20 @@ def body(c):
         exe = c.work / ("spj-" + (folder.strip("/") or "main"))
         c.build(folder + name, ["g++", f"-std={std}", "-O2", "-o", str(exe), str(c.folder / folder / name)])
         c.fixtures(f"{folder}{name} (-std={std} -O2)", run_syzoj(c, exe))
+        x32(c, folder + name, std)
+
+
+def x32(c, name, std):
+    """SYZOJ's own line, -mx32 and all, compiled where this machine has the
+    x32 libraries (Debian's g++-multilib): warnings are errors."""
+    probe = jc.subprocess.run(["g++", "-mx32", "-x", "c++", "-o", "/dev/null", "-"], input=b"int main() {}",
+                              stdout=jc.subprocess.DEVNULL, stderr=jc.subprocess.DEVNULL, check=False)
+    if probe.returncode != 0:
+        c.seen.append(f"{name} -mx32: skipped, no x32 libraries here")
+        return
+    c.build(f"{name} (-mx32)", ["g++", "-mx32", f"-std={std}", "-O2", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+                                "-fsyntax-only", str(c.folder / name)])
+    c.seen.append(f"{name} -mx32: compiles")
 
 
 jc.Check("syzoj").finish(body)
