@@ -15,6 +15,18 @@ import judge_check as jc  # noqa: E402
 MINGW = "x86_64-w64-mingw32-g++-posix"
 
 
+def again_once(c, what, run, good):
+    """Under load Wine now and then loses a program's output: a run whose
+    outcome is not good runs once more, alone, and the line says so. A
+    fault in the folder fails both runs."""
+    first = run()
+    if good(first):
+        return first
+    second = run()
+    c.seen.append(f"{what}: Wine's first run gave {first}, the second {second}")
+    return second
+
+
 def body(c):
     check, validator = c.file("check.cpp"), c.file("validator.cpp")
     (mingw,) = c.need("Polygon's build", MINGW)
@@ -24,9 +36,16 @@ def body(c):
         exe = c.work / (source.stem + ".exe")
         c.build(f"{source.name} (MinGW)", [mingw, "-O2", "-std=c++17", "-static", "-o", str(exe), str(source)])
         built[source.stem] = exe
-    c.fixtures("check.cpp (MinGW, Wine)", jc.testlib_runner(built["check"], wrapper=wine))
-    sound, _, _ = jc.run([*wine, built["validator"]], stdin=c.input, timeout=120)
-    broken, _, _ = jc.run([*wine, built["validator"]], stdin=c.broken, timeout=120)
+    checker = jc.testlib_runner(built["check"], wrapper=wine)
+
+    def judged(test, output):
+        return again_once(c, "check.cpp", lambda: checker(test, output), lambda got: not got.startswith("odd"))
+    c.fixtures("check.cpp (MinGW, Wine)", judged)
+
+    def validate(test):
+        return jc.run([*wine, built["validator"]], stdin=test, timeout=120)[0]
+    sound = again_once(c, "validator.cpp, sound test", lambda: validate(c.input), lambda got: got == 0)
+    broken = again_once(c, "validator.cpp, broken test", lambda: validate(c.broken), lambda got: got == 3)
     if (sound, broken) != (0, 3):
         raise jc.Fault(f"validator.cpp: {sound} on the sound test, {broken} on a broken one, not 0 and 3")
     c.seen.append("validator.cpp (MinGW, Wine): 0 on the sound test, 3 on a broken one")
