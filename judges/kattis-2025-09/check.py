@@ -112,8 +112,9 @@ def body(c):
         raise jc.Fault("bt validate: " + "; ".join(faults))
     if not all(counts.values()):
         raise jc.Fault(f"data/: a group with no case: {counts}")
-    c.seen.append(f"bt validate: {counts['invalid_input']} invalid inputs rejected, {counts['invalid_output']} invalid"
-                  f" outputs rejected, {counts['valid_output']} valid outputs accepted (args: {' '.join(args) or 'none'})")
+    c.seen.append(f"bt validate: {counts['invalid_input']} invalid inputs rejected, "
+                  f"{counts['invalid_output']} invalid outputs rejected, "
+                  f"{counts['valid_output']} valid outputs accepted (args: {' '.join(args) or 'none'})")
 
 
 jc.Check("kattis-2025-09").finish(body)
