@@ -217,6 +217,19 @@ TEST(reasons_outcome, same_as_with_the_status_only) {
     }
 }
 
+// A file and a pipe tell the jury the same of every row of the verdict
+// table: each row's answer has one fault at most, so the two scans' orders
+// can't tell them apart.
+TEST(reasons_facts, a_file_and_a_pipe_tell_the_same) {
+    const temp_dir dir;
+    for (const verdict_case& c : verdict_cases()) {
+        if (c.broken_test) continue;
+        const verdict file = judge_with(dir, c.input, c.answer, false, detail::reason);
+        const verdict piped = judge_with(dir, c.input, c.answer, true, detail::reason);
+        EXPECT_STREQ(explain(piped).jury.text, explain(file).jury.text) << c.name;
+    }
+}
+
 // The facts of a differing pair: both positions and both bytes.
 TEST(reasons_facts, pair_names_both_ends) {
     const temp_dir dir;
