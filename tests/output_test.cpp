@@ -365,4 +365,33 @@ TEST(output_files, lemon_leaves_no_score_without_its_message) {
     }
 }
 
+// A result file the judge left from an earlier run is replaced: it holds
+// the new message alone, or, when that can't be written whole, nothing.
+TEST(output_files, an_existing_result_file_is_replaced) {
+    const std::string testlib = program_path("16_checker_testlib");
+    const auto run = [&](const temp_dir& dir, const world& w) {
+        return run_in(w, dir.path(), {testlib, dir.write("input", ab_2_1), dir.write("output", "a b"),
+                                      dir.path() + "/jury", dir.path() + "/result"});
+    };
+    const temp_dir fresh;
+    EXPECT_EQ(run(fresh, {}).status, 1);
+    const std::string message = read_file(fresh.path() + "/result");
+    ASSERT_GT(message.size(), 10U);
+    ASSERT_LT(message.size(), 120U);
+    {
+        const temp_dir dir;
+        dir.write("result", std::string(120, 'x'));
+        EXPECT_EQ(run(dir, {}).status, 1);
+        EXPECT_EQ(read_file(dir.path() + "/result"), message);
+    }
+    {
+        const temp_dir dir;
+        dir.write("result", std::string(120, 'x'));
+        world w;
+        w.fsize = 10;
+        EXPECT_EQ(run(dir, w).status, 3);
+        EXPECT_EQ(read_file(dir.path() + "/result"), "");
+    }
+}
+
 }  // namespace
