@@ -107,7 +107,11 @@ verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
         }
     }
     v.why = c.total > 0 ? reason::palindrome : reason::nothing_examined;
-    if (d == detail::reason && c.total > 0) v.longer = goes_on(ans, base + c.total);
+    if (d == detail::reason && c.total > 0) {
+        v.longer = goes_on(ans, base + c.total);
+        // The jury's line would tell of a byte that was never read.
+        if (ans.failed()) v.why = reason::unreadable;
+    }
     return v;
 }
 

@@ -128,6 +128,11 @@ bool put_path(std::size_t& k, const char* s) {
 bool out_text::to_file_in(const char* dir, const char* name) const {
     std::size_t k = 0;
     if (!put_path(k, dir)) return false;
+#if defined(_WIN32)
     const bool slash = k > 0 && (path_in[k - 1] == '/' || path_in[k - 1] == '\\');
+#else
+    // A backslash is a name's byte on POSIX, not a separator.
+    const bool slash = k > 0 && path_in[k - 1] == '/';
+#endif
     return put_path(k, slash ? "" : "/") && put_path(k, name) && to_file(path_in);
 }

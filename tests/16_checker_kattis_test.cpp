@@ -86,6 +86,16 @@ const check kattis_own[] = {
          const std::string as_a_file = judge(input.c_str(), output.c_str()).jury.text;
          EXPECT_EQ(one_line(read_file(dir.path() + "/feedback/judgemessage.txt"), "judgemessage.txt"), as_a_file);
      }},
+    {"backslash_ends_no_folder_name", [] {
+         if (windows_build()) GTEST_SKIP() << "a backslash separates there";
+         // On POSIX "fb\\" is a folder's whole name: the messages go inside it.
+         const temp_dir dir;
+         const std::string feedback = dir.path() + "/fb\\";
+         std::filesystem::create_directory(feedback);
+         EXPECT_EQ(run_kattis_on_aba(dir, {feedback}).status, 42);
+         EXPECT_EQ(names_in(feedback), (strings{"judgemessage.txt", "teammessage.txt"}));
+         EXPECT_EQ(names_in(dir.path()), with(just_the_pair, {"fb\\"}));
+     }},
     {"short_command_line_fails", [] {
          const temp_dir dir;
          EXPECT_EQ(run_kattis_on_aba(dir, {}).status, 1);

@@ -127,6 +127,7 @@ const check pc2_own[] = {
          EXPECT_TRUE(run_pc2_on(dir, ab_2_1, setup, {}, "16_checker_kattis").feed_cut);
      }},
     {"a_socket_is_read_to_its_end_as_a_pipe_is", [] {
+         if (windows_build()) GTEST_SKIP() << "Wine gives a Windows program no Unix socket";
          // Far more than a socket's buffer holds, after an early verdict.
          const std::string answer = "aab" + std::string(2000000, 'b');
          const temp_dir dir;

@@ -312,6 +312,33 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
 #endif
 }
 
+// Reading the answer at an offset fails: a judge error, for a short answer
+// whose verdict needs only the byte after it for the jury's line, and for
+// a long one whose far end the scan reads so.
+TEST_P(output, a_failed_read_at_an_offset_is_a_judge_error) {
+#if !defined(SANDBOX_RUN) || defined(CHECKER_STDIO)
+    GTEST_SKIP() << "no launcher, or a build that reads the far end with read, not pread64";
+#else
+    const protocol& p = GetParam();
+    if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the filter holds the static build";
+    world w;
+    w.sandbox = p.sandbox;
+    w.sandbox.insert(w.sandbox.end(), {"--fail", "pread64:EIO"});
+    const temp_dir dir;
+    const std::string long_one = palindrome_of(140000);
+    const std::pair<std::string, std::string> cases[] = {
+        {counts({{'a', 2}}), "aa"},
+        {counts({{'a', 1}}), "a"},
+        {counts_of(long_one), long_one},
+    };
+    for (const auto& c : cases) {
+        const ending e = run_protocol(p, w, dir.write("input", c.first), dir.write("answer", c.second));
+        EXPECT_EQ(e.signal, 0) << e;
+        EXPECT_EQ(e.status, p.failed) << c.second.size() << " letters";
+    }
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(faults, output, testing::ValuesIn(protocols()), protocol_name);
 
 // A symlink planted where the message goes is not followed: its target

@@ -4,6 +4,7 @@
 #include "protocol_harness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -90,6 +91,11 @@ outcome by_status(int status, int accepted, int rejected, int failed) {
     if (status == rejected) return outcome::rejected;
     EXPECT_EQ(status, failed) << "an exit status the judge does not know";
     return outcome::failed;
+}
+
+bool windows_build() {
+    const char* suffix = std::getenv("CHECKER_EXE_SUFFIX");
+    return suffix != nullptr && *suffix != '\0';
 }
 
 std::string without_cr(std::string s) {

@@ -230,6 +230,31 @@ TEST(reasons_facts, a_file_and_a_pipe_tell_the_same) {
     }
 }
 
+// Each reason's outcome is its own, not where it stands in the list: every
+// value is named here once with the outcome it must come to.
+TEST(reasons_outcome, each_reason_states_its_own) {
+    const std::pair<reason, outcome> all[] = {
+        {reason::palindrome, outcome::accepted},      {reason::minus_one, outcome::accepted},
+        {reason::empty_answer, outcome::accepted},    {reason::nothing_examined, outcome::accepted},
+        {reason::missing, outcome::rejected},         {reason::not_minus_one, outcome::rejected},
+        {reason::minus_one_possible, outcome::rejected}, {reason::too_short, outcome::rejected},
+        {reason::not_a_letter, outcome::rejected},    {reason::pair_differs, outcome::rejected},
+        {reason::tally_differs, outcome::rejected},   {reason::unexplained, outcome::rejected},
+        {reason::unreadable, outcome::failed},
+    };
+    for (int r = 0; r <= static_cast<int>(reason::unreadable); ++r) {
+        verdict v;
+        v.why = static_cast<reason>(r);
+        int named = 0;
+        for (const auto& [why, o] : all) {
+            if (why != v.why) continue;
+            ++named;
+            EXPECT_EQ(outcome_of(v), o) << "reason " << r;
+        }
+        EXPECT_EQ(named, 1) << "reason " << r;
+    }
+}
+
 // The facts of a differing pair: both positions and both bytes.
 TEST(reasons_facts, pair_names_both_ends) {
     const temp_dir dir;
