@@ -240,3 +240,24 @@ scan_result scan_stream(input_file& ans, std::int64_t n, letter_tally& cnt1, sca
 }
 
 }  // namespace
+
+bool verdict::accepted() const {
+    switch (why) {
+        case reason::palindrome:
+        case reason::minus_one:
+        case reason::empty_answer:
+        case reason::nothing_examined:
+            return true;
+        case reason::missing:
+        case reason::not_minus_one:
+        case reason::minus_one_possible:
+        case reason::too_short:
+        case reason::not_a_letter:
+        case reason::pair_differs:
+        case reason::tally_differs:
+        case reason::unexplained:
+        case reason::unreadable:
+            break;
+    }
+    return false;
+}

@@ -28,29 +28,6 @@ enum class reason : std::uint8_t {
     unreadable,  // the answer could not be read
 };
 
-// Whether a verdict for this reason accepts the answer. Each reason says
-// so by name, not by where it stands in the list above.
-inline bool accepts(reason r) {
-    switch (r) {
-        case reason::palindrome:
-        case reason::minus_one:
-        case reason::empty_answer:
-        case reason::nothing_examined:
-            return true;
-        case reason::missing:
-        case reason::not_minus_one:
-        case reason::minus_one_possible:
-        case reason::too_short:
-        case reason::not_a_letter:
-        case reason::pair_differs:
-        case reason::tally_differs:
-        case reason::unexplained:
-        case reason::unreadable:
-            break;
-    }
-    return false;
-}
-
 // The first bytes of the token, for quoting.
 struct excerpt {
     unsigned char bytes[32] = {};
@@ -82,6 +59,7 @@ struct verdict {
     std::int64_t count = 0;
     excerpt head;
 
-    bool accepted() const { return accepts(why); }
+    // Stated for each reason by name (answer_check.cpp), whatever its place above.
+    bool accepted() const;
     bool judged() const { return why != reason::unreadable; }
 };
