@@ -338,6 +338,60 @@ TEST(texts, pair_named_front_first) {
     EXPECT_GT(pairs, 3);
 }
 
+// A quoted token fits its line, says with "..." when it is cut, and is cut
+// only where the next byte would not fit: over heads of every length made
+// of bytes that quote as one, two and four characters, and every count of
+// odd letters, which moves where the jury's quote starts.
+TEST(texts, quotes_fit_and_fill_their_room) {
+    const auto width = [](unsigned char b) -> std::size_t {
+        return b == '\\' || b == '"' ? 2 : b >= 0x20 && b < 0x7f ? 1 : 4;
+    };
+    const std::string kinds[] = {"x", "\\", std::string(1, '\0'), "x\\", "xx\0"s, "\\x\0"s};
+    int cut_for_room = 0;
+    for (std::int32_t odd = 2; odd <= 26; ++odd) {
+        for (const std::string& kind : kinds) {
+            for (std::size_t n = 1; n <= sizeof(excerpt{}.bytes); ++n) {
+                for (const bool cut : {false, true}) {
+                    verdict v;
+                    v.why = reason::not_minus_one;
+                    v.odd = odd;
+                    v.head.size = static_cast<std::uint8_t>(n);
+                    v.head.cut = cut;
+                    for (std::size_t i = 0; i < n; ++i) v.head.bytes[i] = static_cast<unsigned char>(kind[i % kind.size()]);
+                    const texts t = explain(v);
+                    for (const char* text : {t.jury.text, t.contestant.text}) {
+                        const std::string line = text;
+                        SCOPED_TRACE(line);
+                        EXPECT_TRUE(one_short_line(text));
+                        const std::size_t open = line.find('"');
+                        if (open == std::string::npos) continue;  // no quote in this line
+                        const bool dots = line.compare(line.size() - 4, 4, "...\"") == 0;
+                        std::string rest;
+                        const std::vector<std::string> pieces = quoted(line, rest);
+                        ASSERT_EQ(pieces.size(), 1U);
+                        const std::string& piece = pieces[0];
+                        const std::string head(v.head.bytes, v.head.bytes + n);
+                        ASSERT_LE(piece.size(), n);
+                        EXPECT_EQ(piece, head.substr(0, piece.size()));
+                        if (!dots) {
+                            EXPECT_TRUE(piece.size() == n && !cut) << "a cut quote without \"...\"";
+                            continue;
+                        }
+                        const std::size_t k = piece.size();
+                        EXPECT_TRUE(k < n || cut);
+                        if (k == n || k == 12) continue;  // all of it, or as much as a line quotes
+                        // Cut for room: the next byte, and "..." unless it is the last, would not fit.
+                        ++cut_for_room;
+                        const bool last = k + 1 == n && !cut;
+                        EXPECT_GT(line.size() - (last ? 3 : 0) + width(v.head.bytes[k]), max_line) << k;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(cut_for_room, 100);
+}
+
 // Counts changed so that the verdict's reason and the answer's bytes it
 // names stay the same: the contestant's text must stay the same too, though
 // the total, the letters counted, their tallies and the odd ones change.
