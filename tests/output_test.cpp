@@ -277,7 +277,9 @@ TEST_P(output, right_on_a_16_kib_stack) {
     const protocol& p = GetParam();
     world w;
     w.stack = 16 * 1024;
-    w.env_bytes = 2048;
+    // A few KB of environment, as a judge may pass, where the program is
+    // static: a dynamic one's loader takes that room for itself.
+    if (!is_dynamic(program_path(p.name))) w.env_bytes = 2048;
     const small_test t;
     const long_test& l = ten_million();
     for (int run = 0; run < 200; ++run) {
@@ -303,6 +305,7 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
 #endif
 #endif
     const protocol& p = GetParam();
+    if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the loader's own start-up takes a page";
     world w;
     w.stack = 6 * 1024;
     w.fixed_layout = true;
@@ -348,6 +351,7 @@ TEST(one_page_of_stack, silent_checker_and_validators) {
         {{program_path("16_validator_kattis")}, t.broken, 43},
     };
     for (const auto& r : runs) {
+        if (is_dynamic(r.args[0])) continue;  // the loader's own start-up takes a page
         w.in = r.in;
         const ending e = run_in(w, d, r.args);
         EXPECT_EQ(e.signal, 0) << r.args[0] << " on " << r.in << ": " << e;
@@ -381,6 +385,33 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
     // The filter bites: without the signal calls the program is killed.
     w.sandbox.pop_back();
     EXPECT_EQ(run_protocol(p, w, t.input, t.right).signal, SIGSYS);
+#endif
+}
+
+// Reading the answer at an offset fails: a judge error, for a short answer
+// whose verdict needs only the byte after it for the jury's line, and for
+// a long one whose far end the scan reads so.
+TEST_P(output, a_failed_read_at_an_offset_is_a_judge_error) {
+#if !defined(SANDBOX_RUN) || defined(CHECKER_STDIO)
+    GTEST_SKIP() << "no launcher, or a build that reads the far end with read, not pread64";
+#else
+    const protocol& p = GetParam();
+    if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the filter holds the static build";
+    world w;
+    w.sandbox = p.sandbox;
+    w.sandbox.insert(w.sandbox.end(), {"--fail", "pread64:EIO"});
+    const temp_dir dir;
+    const std::string long_one = palindrome_of(140000);
+    const std::pair<std::string, std::string> cases[] = {
+        {counts({{'a', 2}}), "aa"},
+        {counts({{'a', 1}}), "a"},
+        {counts_of(long_one), long_one},
+    };
+    for (const auto& c : cases) {
+        const ending e = run_protocol(p, w, dir.write("input", c.first), dir.write("answer", c.second));
+        EXPECT_EQ(e.signal, 0) << e;
+        EXPECT_EQ(e.status, p.failed) << c.second.size() << " letters";
+    }
 #endif
 }
 
@@ -434,6 +465,35 @@ TEST(output_files, lemon_leaves_no_score_without_its_message) {
         EXPECT_EQ(e.status, 1) << e;
         EXPECT_EQ(read_file(dir.path() + "/score"), "<missing>");
         EXPECT_EQ(read_file(dir.path() + "/message"), "<missing>");
+    }
+}
+
+// A result file the judge left from an earlier run is replaced: it holds
+// the new message alone, or, when that can't be written whole, nothing.
+TEST(output_files, an_existing_result_file_is_replaced) {
+    const std::string testlib = program_path("16_checker_testlib");
+    const auto run = [&](const temp_dir& dir, const world& w) {
+        return run_in(w, dir.path(), {testlib, dir.write("input", ab_2_1), dir.write("output", "a b"),
+                                      dir.path() + "/jury", dir.path() + "/result"});
+    };
+    const temp_dir fresh;
+    EXPECT_EQ(run(fresh, {}).status, 1);
+    const std::string message = read_file(fresh.path() + "/result");
+    ASSERT_GT(message.size(), 10U);
+    ASSERT_LT(message.size(), 120U);
+    {
+        const temp_dir dir;
+        dir.write("result", std::string(120, 'x'));
+        EXPECT_EQ(run(dir, {}).status, 1);
+        EXPECT_EQ(read_file(dir.path() + "/result"), message);
+    }
+    {
+        const temp_dir dir;
+        dir.write("result", std::string(120, 'x'));
+        world w;
+        w.fsize = 10;
+        EXPECT_EQ(run(dir, w).status, 3);
+        EXPECT_EQ(read_file(dir.path() + "/result"), "");
     }
 }
 
