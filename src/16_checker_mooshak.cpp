@@ -51,8 +51,8 @@ path_text data_path;
 path_text input_path;
 unsigned char data_bytes[1 << 16];
 
-bool is_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool is_word(unsigned char c) {
+bool is_tcl_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_tcl_word(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
@@ -67,16 +67,16 @@ bool input_value(const unsigned char* p, std::size_t n, const unsigned char** va
         std::size_t end = i;
         while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
         std::size_t at = i;
-        while (at < end && is_space(p[at])) ++at;
+        while (at < end && is_tcl_space(p[at])) ++at;
         const char set[] = "set";
         const char input[] = "input";
-        if (end - at > 3 && std::memcmp(p + at, set, 3) == 0 && is_space(p[at + 3])) {
+        if (end - at > 3 && std::memcmp(p + at, set, 3) == 0 && is_tcl_space(p[at + 3])) {
             at += 3;
-            while (at < end && is_space(p[at])) ++at;
+            while (at < end && is_tcl_space(p[at])) ++at;
             std::size_t name = at;
-            while (at < end && is_word(p[at])) ++at;
-            if (at - name == 5 && std::memcmp(p + name, input, 5) == 0 && at < end && is_space(p[at])) {
-                while (at < end && is_space(p[at])) ++at;
+            while (at < end && is_tcl_word(p[at])) ++at;
+            if (at - name == 5 && std::memcmp(p + name, input, 5) == 0 && at < end && is_tcl_space(p[at])) {
+                while (at < end && is_tcl_space(p[at])) ++at;
                 std::size_t last = end;
                 if (at < last && p[at] == '{') ++at;
                 if (last > at && p[last - 1] == '}') --last;
