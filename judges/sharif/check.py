@@ -89,7 +89,12 @@ def body(c):
     c.seen.append(f"3 broken of 4: status of {len(status)} characters, score {score}")
     exe = c.work / "tester.executable"
     c.build("tester.cpp", ["g++", str(c.file("tester.cpp")), "-lm", "-O2", "-o", str(exe)])
-    c.table("tester as Sharif Judge builds it", "protocol/sharif.*:faults/output.*/sharif", {"16_checker_sharif": exe})
+    # tester.sh sets the tester no stack limit, and this build is dynamic:
+    # the small-stack runs hold the static build, in the whole suite.
+    c.table("tester as Sharif Judge builds it",
+            "protocol/sharif.*:faults/output.*/sharif"
+            "-faults/output.right_on_a_16_kib_stack/*:faults/output.a_small_test_in_one_page_of_stack/*",
+            {"16_checker_sharif": exe})
 
 
 jc.Check("sharif").finish(body)
