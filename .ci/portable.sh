@@ -1018,6 +1018,11 @@ jf_check hoj 16_checker_testlib jf_hoj hoj
 jf_check hoj/secret-tests 16_checker_testlib_contestant jf_hoj hoj/secret-tests
 jf_check "hoj, verdict table" 16_checker_testlib_contestant jf_hoj_table
 jf_check judgels 16_checker_judgels jf_judgels
+# The rooms whose own check.py takes the folder as the judge's code does.
+jf_room() { python3 "judges/$1/check.py" "$J" --tests "$tests"; }
+jf_check coderunner 16_checker_testlib_contestant jf_room coderunner
+jf_check sharif 16_checker_sharif jf_room sharif
+jf_check mooshak 16_checker_mooshak jf_room mooshak
 jf_collect
 
 if [ -z "$judges_only" ]; then
