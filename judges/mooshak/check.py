@@ -14,6 +14,7 @@ import os
 import pathlib
 import re
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
@@ -47,8 +48,8 @@ def expand(command, variables):
 
 def problem_folder(c, tests):
     """A problem as Mooshak stores it, the corrector beside its data."""
-    problem = c.work / f"contest/problems/P{len(list((c.work / 'contest/problems').glob('P*')))}" \
-        if (c.work / "contest/problems").is_dir() else c.work / "contest/problems/P0"
+    problems = c.work / "contest/problems"
+    problem = problems / f"P{len(list(problems.glob('P*'))) if problems.is_dir() else 0}"
     (problem / "tests").mkdir(parents=True)
     (problem / ".class.tcl").write_text("return Problem\n")
     (problem / ".data.tcl").write_text(f"set Name {{Palindrome}}\nset Dynamic_corrector {{{CORRECTOR}}}\n"
@@ -76,7 +77,6 @@ def evaluate(c, problem, obtained_path, output):
     command = data(problem / ".data.tcl")["Dynamic_corrector"].strip()
     env = dict(os.environ, **{k.upper(): v for k, v in variables.items()})
     argv = expand(command, variables).split()  # StringTokenizer: blanks
-    import subprocess
     done = subprocess.run(argv, cwd=pathlib.Path(obtained_path).parent, env=env, stdin=subprocess.PIPE,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60, check=False)
     code = done.returncode
