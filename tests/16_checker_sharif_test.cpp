@@ -28,7 +28,7 @@ reply run_sharif(const judging& c) {
     const std::string line = one_line(r.err, "stderr");
     const std::string prefix = "judge error: ";
     if (r.out != "") {
-        EXPECT_EQ(r.out, status_line);
+        EXPECT_EQ(without_cr(r.out), status_line);
         EXPECT_NE(r.status, 0);
         EXPECT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
         return {outcome::failed, line.substr(std::min(prefix.size(), line.size())), ""};
@@ -44,7 +44,7 @@ const check sharif_own[] = {
          const temp_dir dir;
          const program_result r = run_program("16_checker_sharif", sound_pair(dir));
          EXPECT_EQ(r.status, 1);
-         EXPECT_EQ(r.out, status_line);
+         EXPECT_EQ(without_cr(r.out), status_line);
          EXPECT_EQ(one_line(r.err, "stderr").substr(0, 19), "judge error: usage:");
      }},
 };
