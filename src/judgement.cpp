@@ -60,6 +60,7 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     const bool have_in = in.open(in_path);
     if (!have_in) return failed("the test input can't be opened", unjudged);
     if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
+    ans.widen_pipe();  // its writer fills the room while the counts are read
 
     c = letter_counts{};
     if (!read_counts(in, c)) {
