@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,6 +166,18 @@ const std::vector<protocol>& protocols() {
          false, 4, 6, 43, false, false, streams_only},
         {"16_checker_judgels", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
          false, 0, 0, 1, true, false, streams_only, true},
+        {"16_checker_sharif", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 1, 1, false, false, streams_only},
+        // A problem's test as Mooshak lays it out, the input named in its
+        // data file, the output at .TEST.obtained.
+        {"16_checker_mooshak",
+         [](const std::string& d) {
+             std::filesystem::create_directories(d + "/tests/t1");
+             std::ofstream(d + "/tests/t1/.data.tcl") << "set input ../../input\n";
+             std::filesystem::create_symlink(d + "/user_out", d + "/.t1.obtained");
+             return strings{d, d + "/.t1.obtained"};
+         },
+         false, 0, 2, 13, false, false, streams_only},
     };
     return all;
 }
