@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     using namespace taskmaker_validator;
     quiet_writes();
     if (argc < 2) {
-        static const char usage[] = "usage: validator INPUT [SUBTASK] [--max-count N] [--max-total N]; ";
+        static const char usage[] = "usage: validator INPUT [SUBTASK] [FLAGS]; ";
         const std::size_t n = sizeof usage - 1;
         const std::size_t id = std::strlen(checker_id);
         std::memcpy(out_line, usage, n);
