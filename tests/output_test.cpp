@@ -158,6 +158,8 @@ const std::vector<protocol>& protocols() {
          false, 4, 6, 43, false, false, streams_only},
         {"16_checker_judgels", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
          false, 0, 0, 1, true, false, streams_only, true},
+        {"16_checker_tps", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 0, 1, true, false, streams_only},
     };
     return all;
 }
