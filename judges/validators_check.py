@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The input validators of the judges whose own code runs one and whose
-rooms hold other checks: DMOJ and ejudge. Same call as a room's check:
+rooms hold other checks: DMOJ, ejudge and UOJ. Same call as a room's check:
 
     python3 judges/validators_check.py ROOT [--tests CHECKER_TESTS]
 
@@ -12,7 +12,11 @@ but 0 invalid. ejudge: test_checker_cmd in serve.cfg, the program in the
 problem's folder, run with the test on stdin and no argument when the
 contest's settings are checked (super_html_3.c), `CMD INPUT` with it on
 stdin for a contestant's own input (run_common.c: 0 valid; 1, 2, 4 and 5
-a presentation error; any other status check failed)."""
+a presentation error; any other status check failed). UOJ (uoj-data-lib.php,
+uoj_judger.h run_validator): a hackable problem's val.cpp, built g++ -o val
+val.cpp -lm -O2 -DONLINE_JUDGE when the data is synced, run on a hack's
+input (and on every test with validate_input_before_test on) with it on
+stdin; any status but 0 is "Invalid Input"."""
 
 import pathlib
 import shlex
@@ -95,9 +99,19 @@ def ejudge(c, room):
         input_tests.hold(c, label + " (a contestant's input)", own_input)
 
 
+def uoj(c, room):
+    source = room / "val.cpp"
+    if not source.is_file():
+        raise jc.Fault("uoj: no val.cpp, which a hackable problem's data must hold")
+    exe = c.work / "uoj-val"
+    c.build("uoj val.cpp", ["g++", "-o", str(exe), str(source), "-lm", "-O2", "-DONLINE_JUDGE"])
+    input_tests.hold(c, "uoj val", lambda test: jc.run([exe], stdin=test)[0] == 0)
+
+
 def body(c):
     dmoj(c, c.folder.parent / "dmoj")
     ejudge(c, c.folder.parent / "ejudge")
+    uoj(c, c.folder.parent / "uoj")
 
 
 check = jc.Check("dmoj")  # the folder it starts from; ejudge's is beside it
