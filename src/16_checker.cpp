@@ -12,10 +12,11 @@ const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker");
 
 namespace {
 
-// The files and their buffers live in static storage, not on the stack: a
-// judge may run the checker with a stack of a few KiB.
+// The files, their buffers and the counts live in static storage, not on
+// the stack: a judge may run the checker with a stack of a few KiB.
 input_file in;
 input_file ans;
+letter_counts c;
 
 }  // namespace
 
@@ -25,7 +26,6 @@ int main(int argc, char** argv) {
     const bool have_ans = ans.open(argv[2]);
     if (!have_in || !have_ans) return 1;
 
-    letter_counts c;
     const bool counted = read_counts(in, c);  // all of the counts before any of the answer
     const int status = counted && check_answer(ans, read_answer(ans), c, detail::status_only).accepted() ? 0 : 1;
 

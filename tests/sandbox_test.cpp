@@ -329,8 +329,11 @@ validator_run run_validator(const std::string& program, const std::string& path)
     posix_spawn_file_actions_adddup2(&actions, fd, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // No environment, as a judge's sandbox gives: under a 16 KiB stack the
+    // C library's start-up has no room to spare for a developer's.
+    char* no_env[] = {nullptr};
     pid_t pid = 0;
-    r.end.spawned = !args.empty() && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    r.end.spawned = !args.empty() && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), no_env) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (r.end.spawned && waitpid(pid, &r.end.wstatus, 0) != pid) r.end.spawned = false;
     r.offset = lseek(fd, 0, SEEK_CUR);
