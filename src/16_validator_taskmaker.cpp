@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         static const char usage[] = "usage: validator INPUT [SUBTASK] [FLAGS]; ";
         const std::size_t n = sizeof usage - 1;
-        const std::size_t id = std::strlen(checker_id);
+        const std::size_t id = sizeof checker_id - 1;
         std::memcpy(out_line, usage, n);
-        std::memcpy(out_line + n, checker_id, id);
-        out_line[n + id] = '\n';
+        std::memcpy(out_line + n, checker_id, sizeof checker_id);
+        out_line[n + id] = '\n';  // over the copied NUL
         write_stream(2, out_line, n + id + 1);
         return 2;
     }
