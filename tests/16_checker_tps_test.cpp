@@ -83,7 +83,8 @@ reply run_tps(const judging& c) {
 reply run_cms_export(const judging& c) {
     const run x = run_tps_checker(c);
     if (x.r.status != 0) return judge_failure(x);
-    for (const char ch : x.r.err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << x.r.err;
+    // CMS reads the files as text: a Windows build's \r\n is a line end there.
+    for (const char ch : without_cr(x.r.err)) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << x.r.err;
     EXPECT_FALSE(x.err.empty());
     if (x.err.empty() || x.out.empty()) return {outcome::failed, "", ""};
     const bool full = x.out[0] == "1";

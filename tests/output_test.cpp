@@ -321,8 +321,8 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
     }
 }
 
-// The same for the silent checker and the two input validators, which
-// read the test on standard input: 0 or 42 for a sound one.
+// The same for the silent checker and the input validators, which read the
+// test on standard input (task-maker's names it): 0 or 42 for a sound one.
 TEST(one_page_of_stack, silent_checker_and_validators) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers' own frames need more stack";
@@ -348,6 +348,10 @@ TEST(one_page_of_stack, silent_checker_and_validators) {
         {{program_path("16_validator")}, t.broken, 3},
         {{program_path("16_validator_kattis")}, t.input, 42},
         {{program_path("16_validator_kattis")}, t.broken, 43},
+        {{program_path("16_validator_ejudge")}, t.input, 0},
+        {{program_path("16_validator_ejudge")}, t.broken, 1},
+        {{program_path("16_validator_taskmaker"), t.input, "1"}, "/dev/null", 0},
+        {{program_path("16_validator_taskmaker"), t.broken, "1"}, "/dev/null", 1},
     };
     for (const auto& r : runs) {
         w.in = r.in;
