@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     const bool have_in = in.open(argv[1]);
     const bool have_ans = ans.open(argv[2]);
     if (!have_in || !have_ans) return 1;
+    ans.widen_pipe();  // its writer fills the room while the counts are read
 
     const bool counted = read_counts(in, c);  // all of the counts before any of the answer
     const int status = counted && check_answer(ans, read_answer(ans), c, detail::status_only).accepted() ? 0 : 1;

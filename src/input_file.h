@@ -27,6 +27,11 @@ public:
     bool open_stdin() { restart(); return file_.open_stdin(); }
     bool is_open() const { return file_.is_open(); }
     void close() { file_.close(); }
+    // Widens a pipe before anything is read from it (os_file::widen_pipe),
+    // the front buffer its scratch space; does nothing once a read is made.
+    void widen_pipe() {
+        if (buf_off_ == 0 && len_ == 0) file_.widen_pipe(front_, block);
+    }
 
     // The next byte without consuming it, or -1 at the end of the file or
     // after a read error (failed() tells which).

@@ -40,6 +40,15 @@ public:
     // Gives how many, fewer only at the end of the file, or -1 on an error.
     std::ptrdiff_t read_at(std::int64_t off, unsigned char* out, std::size_t n);
 
+    // Asks for a larger pipe when the file is a pipe (not a socket, a
+    // terminal or a regular file) and the process runs under no system-call
+    // filter and no tracer, which could kill it on a call they don't list:
+    // up to 1 MiB, as far as the system allows, where it holds less. Its
+    // writer may then run 1 MiB ahead of the reader, not 64 KiB. The n
+    // bytes at scratch hold what it reads of /proc on the way; a refusal
+    // changes nothing. Linux only; elsewhere it does nothing.
+    void widen_pipe(unsigned char* scratch, std::size_t n);
+
 private:
     bool positional_ = false;
     bool piped_ = false;
@@ -53,6 +62,7 @@ private:
     std::int64_t front_ = 0; // bytes read at the front cursor since
 #else
     int fd_ = -1;
+    bool fifo_ = false;  // a pipe, not a socket
 #endif
 };
 
