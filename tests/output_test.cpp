@@ -168,6 +168,8 @@ const std::vector<protocol>& protocols() {
          false, 0, 0, 1, true, false, streams_only, true},
         {"16_checker_sharif", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
          false, 0, 1, 1, false, false, streams_only},
+        {"16_checker_tps", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 0, 1, true, false, streams_only},
         // A problem's test as Mooshak lays it out, the input named in its
         // data file, the output at .TEST.obtained.
         {"16_checker_mooshak",
@@ -338,8 +340,8 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
     }
 }
 
-// The same for the silent checker and the two input validators, which
-// read the test on standard input: 0 or 42 for a sound one.
+// The same for the silent checker and the input validators, which read the
+// test on standard input (task-maker's names it): 0 or 42 for a sound one.
 TEST(one_page_of_stack, silent_checker_and_validators) {
     if (sanitized) GTEST_SKIP() << "the sanitizers' own frames need more stack";
     world w;
@@ -359,6 +361,10 @@ TEST(one_page_of_stack, silent_checker_and_validators) {
         {{program_path("16_validator")}, t.broken, 3},
         {{program_path("16_validator_kattis")}, t.input, 42},
         {{program_path("16_validator_kattis")}, t.broken, 43},
+        {{program_path("16_validator_ejudge")}, t.input, 0},
+        {{program_path("16_validator_ejudge")}, t.broken, 1},
+        {{program_path("16_validator_taskmaker"), t.input, "1"}, "/dev/null", 0},
+        {{program_path("16_validator_taskmaker"), t.broken, "1"}, "/dev/null", 1},
     };
     for (const auto& r : runs) {
         if (is_dynamic(r.args[0])) continue;  // the loader's own start-up takes a page
