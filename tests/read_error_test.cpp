@@ -38,7 +38,9 @@ struct read_case {
 
 // Short answers, read in one block, and long ones: 140,001 letters read
 // in three blocks from a pipe, and from both ends of a file. Every rule,
-// and a rejection at each place a scan can stop.
+// and a rejection at each place a scan can stop. A read that fails after
+// the answer's first bytes are held leaves them to be judged: the short
+// ones catch a check for it left out.
 const std::vector<read_case>& cases() {
     static const std::vector<read_case> all = [] {
         const std::string text = palindrome_of(140001);
@@ -51,12 +53,16 @@ const std::vector<read_case>& cases() {
             {"-1 where a palindrome exists", ab_2_1, "-1\n", false},
             {"a word where none exists", ab_1_1, "ab", false},
             {"palindrome", ab_2_1, "aba\n", true},
+            // One letter: no pairs, only the middle, which the first read holds.
+            {"one letter", counts({{'a', 1}}), "a", true},
+            {"one letter, not a letter", counts({{'a', 1}}), "A", false},
             {"pair differs", ab_2_1, "abb", false},
             {"ends early", ab_2_1, "ab", false},
             {"middle not a letter", ab_2_1, "a-a", false},
             {"tally differs", ab_2_1, "bab", false},
             {"long palindrome", input, text, true},
             {"long, after 70,000 blanks", ab_2_1, std::string(70000, ' ') + "aba", true},
+            {"a long test input, its counts after 70,000 blanks", std::string(70000, ' ') + ab_2_1, "aba", true},
             {"long, -1 with 140,000 leading zeros", ab_1_1, "-" + std::string(140000, '0') + "1", true},
             {"long, a number of 140,000 digits", ab_1_1, "-" + std::string(140000, '1'), false},
             {"long, differs in the first block", input, with_changed(text, 3), false},
@@ -65,6 +71,14 @@ const std::vector<read_case>& cases() {
             {"long, middle not a letter", input, with_space(text, n / 2), false},
             {"long, tally differs", input, with_changed(text, n / 2), false},
             {"long, ends early", input, text.substr(0, 100000), false},
+            // Read blocks that start before the token: the reasons read on
+            // from a fault past the block that holds it.
+            {"long, after 6 blanks, differs in the first block", input, "      " + with_changed(text, 3), false},
+            {"long, after 6 blanks, a space in the first block", input, "      " + with_space(text, 3), false},
+            {"long, after 6 blanks, a capital in the first block", input, "      " + text.substr(0, 3) + "A" + text.substr(4),
+             false},
+            // The front half two whole blocks: the middle letter is a read of its own.
+            {"long, the middle past the front blocks", counts_of(palindrome_of(131073)), palindrome_of(131073), true},
         };
     }();
     return all;
