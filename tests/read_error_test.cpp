@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,11 +173,39 @@ int filled_pipe(const std::string& bytes) {
     return -1;
 }
 
+// How standard input comes: a file, a filled pipe, or a socket whose every
+// read takes one byte, a record of its own, so that a read can fail after
+// any byte of it.
+enum class feed { file, pipe, bytewise };
+
+const char* feed_name(feed f) {
+    return f == feed::file ? "from a file" : f == feed::pipe ? "piped" : "a byte a read";
+}
+
+// A socket that hands a reader bytes one record, and one byte, a read:
+// sent by a process of its own as they are read. -1 when it can't be made.
+int bytewise_socket(const std::string& bytes, pid_t& sender) {
+    int sv[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return -1;
+    sender = fork();
+    if (sender == 0) {
+        // The reader may stop early: a send that finds it gone ends the feed.
+        for (const char b : bytes) {
+            if (send(sv[1], &b, 1, MSG_NOSIGNAL) != 1) break;
+        }
+        _exit(0);
+    }
+    close(sv[1]);
+    if (sender > 0) return sv[0];
+    close(sv[0]);
+    return -1;
+}
+
 // Runs program_path(name) in the directory d under the launcher with these
 // options, its nth read or pread64 failing (0: none), standard input on
-// stdin_path or, when piped is given, on a filled pipe of its bytes.
+// stdin_path or, unless f is feed::file, fed the bytes.
 run run_failing(const std::string& d, const strings& options, long nth, const std::string& name,
-                const strings& args, const std::string& stdin_path, const std::string* piped) {
+                const strings& args, feed f, const std::string& stdin_path, const std::string& bytes) {
     run r;
     const std::string count = d + "/reads";
     unlink(count.c_str());
@@ -189,7 +218,10 @@ run run_failing(const std::string& d, const strings& options, long nth, const st
     for (std::string& w : words) argv.push_back(&w[0]);
     argv.push_back(nullptr);
 
-    const int in = piped != nullptr ? filled_pipe(*piped) : open(stdin_path.c_str(), O_RDONLY | O_CLOEXEC);
+    pid_t sender = -1;
+    const int in = f == feed::pipe       ? filled_pipe(bytes)
+                   : f == feed::bytewise ? bytewise_socket(bytes, sender)
+                                         : open(stdin_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return r;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -203,7 +235,9 @@ run run_failing(const std::string& d, const strings& options, long nth, const st
     posix_spawn_file_actions_destroy(&actions);
     close(in);
     int wstatus = 0;
-    if (!spawned || waitpid(pid, &wstatus, 0) != pid) return r;
+    const bool ended = spawned && waitpid(pid, &wstatus, 0) == pid;
+    if (sender > 0) waitpid(sender, nullptr, 0);
+    if (!ended) return r;
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     const std::string n = read_file(count);
     if (n != "<missing>") r.reads = std::strtol(n.c_str(), nullptr, 10);
@@ -234,7 +268,10 @@ TEST_P(read_errors, are_never_a_verdict) {
     if (const char* why = no_tracer(p.name)) GTEST_SKIP() << why;
     long runs = 0;
     for (const read_case& c : cases()) {
-        for (const bool piped : {false, true}) {
+        for (const feed f : {feed::file, feed::pipe, feed::bytewise}) {
+            // A byte a read only on standard input itself, and for the short answers.
+            if (f == feed::bytewise && (!p.stdin_answer || c.answer.size() > 64)) continue;
+            const bool piped = f != feed::file;
             const temp_dir dir;
             const std::string& d = dir.path();
             dir.write("input", c.input);
@@ -245,10 +282,9 @@ TEST_P(read_errors, are_never_a_verdict) {
             if (piped) options.push_back("--alloc");  // the held front half
             // Piped, standard input is the answer, which user_out names too.
             const std::string stdin_path = p.stdin_answer ? answer : "/dev/null";
-            const std::string* feed = piped ? &c.answer : nullptr;
             // With no read at all failing, and past the last one: the case's verdict.
             const auto judged = [&](long nth) {
-                const run r = run_failing(d, options, nth, p.name, p.args(d), stdin_path, feed);
+                const run r = run_failing(d, options, nth, p.name, p.args(d), f, stdin_path, c.answer);
                 ++runs;
                 std::string why;
                 if (r.status != (c.accepted ? p.accepted : p.rejected)) why = "exit status " + std::to_string(r.status);
@@ -257,16 +293,16 @@ TEST_P(read_errors, are_never_a_verdict) {
                         std::strcmp(p.verdict_in, "stdout") == 0 ? r.out : read_file(d + "/" + p.verdict_in);
                     if (!starts_with(v, c.accepted ? p.accepted_says : p.rejected_says)) why += ", says " + v;
                 }
-                EXPECT_EQ(why, "") << p.name << ", " << c.name << (piped ? ", piped" : ", from a file")
+                EXPECT_EQ(why, "") << p.name << ", " << c.name << ", " << feed_name(f)
                                    << (nth == 0 ? "" : ", past its last read") << "; stderr: " << r.err;
                 return r.reads;
             };
             const long reads = judged(0);
             ASSERT_GT(reads, 0) << c.name;
             for (long nth = 1; nth <= reads; ++nth) {
-                const run r = run_failing(d, options, nth, p.name, p.args(d), stdin_path, feed);
+                const run r = run_failing(d, options, nth, p.name, p.args(d), f, stdin_path, c.answer);
                 ++runs;
-                const std::string where = std::string(p.name) + ", " + c.name + (piped ? ", piped" : ", from a file") +
+                const std::string where = std::string(p.name) + ", " + c.name + ", " + feed_name(f) +
                                           ": read " + std::to_string(nth) + " of " + std::to_string(reads) + " failed";
                 ASSERT_GE(r.reads, nth) << where << ": the run never made it";
                 EXPECT_EQ(r.status, p.failed) << where << "; stdout: " << r.out << "; stderr: " << r.err;
@@ -310,16 +346,16 @@ TEST(read_errors, validators_never_call_an_unread_input_valid) {
     const strings options{"--validator", "--signals"};
     for (const auto& v : validators) {
         for (const auto& in : inputs) {
-            for (const bool piped : {false, true}) {
+            for (const feed f : {feed::file, feed::pipe, feed::bytewise}) {
+                if (f == feed::bytewise && in.input.size() > 64) continue;
                 const temp_dir dir;
                 const std::string path = dir.write("test", in.input);
-                const std::string* feed = piped ? &in.input : nullptr;
-                const std::string what = std::string(v.name) + ", " + in.name + (piped ? ", piped" : ", from a file");
-                const run all = run_failing(dir.path(), options, 0, v.name, {}, path, feed);
+                const std::string what = std::string(v.name) + ", " + in.name + ", " + feed_name(f);
+                const run all = run_failing(dir.path(), options, 0, v.name, {}, f, path, in.input);
                 EXPECT_EQ(all.status, in.valid ? v.valid : v.invalid) << what << ": " << all.err;
                 ASSERT_GT(all.reads, 0) << what;
                 for (long nth = 1; nth <= all.reads; ++nth) {
-                    const run r = run_failing(dir.path(), options, nth, v.name, {}, path, feed);
+                    const run r = run_failing(dir.path(), options, nth, v.name, {}, f, path, in.input);
                     const std::string where = what + ": read " + std::to_string(nth) + " failed";
                     ASSERT_GE(r.reads, nth) << where << ": the run never made it";
                     EXPECT_EQ(r.status, v.failed) << where << ": " << r.err;
@@ -327,7 +363,7 @@ TEST(read_errors, validators_never_call_an_unread_input_valid) {
                         EXPECT_TRUE(starts_with(r.err, v.failed_says)) << where << ": " << r.err;
                     }
                 }
-                const run past = run_failing(dir.path(), options, all.reads + 1, v.name, {}, path, feed);
+                const run past = run_failing(dir.path(), options, all.reads + 1, v.name, {}, f, path, in.input);
                 EXPECT_EQ(past.status, all.status) << what << ", past its last read";
                 EXPECT_EQ(past.reads, all.reads) << what;
             }
