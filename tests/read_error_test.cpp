@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -261,6 +262,23 @@ const char* no_tracer(const std::string& name) {
 #endif
 }
 
+// The launcher as tracer keeps its filter: a forbidden call still kills,
+// and the launcher dies of the same signal. /bin/sh is linked dynamically:
+// its loader's first mmap is forbidden.
+TEST(read_errors, the_tracing_launcher_still_kills_a_forbidden_call) {
+    if (const char* why = no_tracer("16_checker")) GTEST_SKIP() << why;
+    strings words{launcher, "--fail-nth", "read:1:EIO", "--", "/bin/sh", "-c", "exit 0"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int wstatus = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(wstatus)) << wstatus;
+    EXPECT_EQ(WTERMSIG(wstatus), SIGSYS);
+}
+
 class read_errors : public testing::TestWithParam<program> {};
 
 TEST_P(read_errors, are_never_a_verdict) {
@@ -303,7 +321,8 @@ TEST_P(read_errors, are_never_a_verdict) {
                 const run r = run_failing(d, options, nth, p.name, p.args(d), f, stdin_path, c.answer);
                 ++runs;
                 const std::string where = std::string(p.name) + ", " + c.name + ", " + feed_name(f) +
-                                          ": read " + std::to_string(nth) + " of " + std::to_string(reads) + " failed";
+                                          ": read " + std::to_string(nth) + " of " + std::to_string(reads) +
+                                          " failed, which must end in the judge error";
                 ASSERT_GE(r.reads, nth) << where << ": the run never made it";
                 EXPECT_EQ(r.status, p.failed) << where << "; stdout: " << r.out << "; stderr: " << r.err;
                 if (p.failed_says != nullptr) {
@@ -344,6 +363,7 @@ TEST(read_errors, validators_never_call_an_unread_input_valid) {
         {"an integer of 140,000 digits", std::string(140000, '7'), false},
     };
     const strings options{"--validator", "--signals"};
+    long runs = 0;
     for (const auto& v : validators) {
         for (const auto& in : inputs) {
             for (const feed f : {feed::file, feed::pipe, feed::bytewise}) {
@@ -352,6 +372,7 @@ TEST(read_errors, validators_never_call_an_unread_input_valid) {
                 const std::string path = dir.write("test", in.input);
                 const std::string what = std::string(v.name) + ", " + in.name + ", " + feed_name(f);
                 const run all = run_failing(dir.path(), options, 0, v.name, {}, f, path, in.input);
+                runs += all.reads + 2;
                 EXPECT_EQ(all.status, in.valid ? v.valid : v.invalid) << what << ": " << all.err;
                 ASSERT_GT(all.reads, 0) << what;
                 for (long nth = 1; nth <= all.reads; ++nth) {
@@ -369,6 +390,7 @@ TEST(read_errors, validators_never_call_an_unread_input_valid) {
             }
         }
     }
+    std::cout << "validators: " << runs << " runs\n";
 }
 
 }  // namespace
