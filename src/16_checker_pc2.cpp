@@ -9,7 +9,9 @@
 // the feedback can't be written, exit 1 (PC^2's "Undetermined") with the
 // jury's text in judgementdetails.txt and on standard error, which PC^2
 // shows the judges. A piped standard input is read to its end on every path:
-// PC^2 fails the run when its writer meets a closed pipe.
+// PC^2 fails the run when its writer meets a closed pipe. A read that fails
+// on the way is the judge's failure too, exit 1: the rest of the answer was
+// never read, and its writer may meet the closed pipe.
 
 #include "judgement.h"
 #include "os_file.h"
@@ -19,7 +21,7 @@ const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker_pc2");
 
 namespace pc2_entry {
 
-// The judge's verdict, once standard input has been read to its end.
+// The usage line's status, once standard input has been read to its end.
 int finish(int status) {
     drain_stdin();
     return status;
@@ -37,10 +39,17 @@ int main(int argc, char** argv) {
     }
     const judgement& j = judge(argv[1], nullptr);
     const char* dir = argv[3];
+    // Read to its end before any verdict goes out, so that a read error on the way can still stop it.
+    if (!drain_stdin()) {
+        const char* why = "the answer could not be read to its end";
+        out_text().add(why).add("\n").to_file_in(dir, "judgementdetails.txt");
+        out_text().add("judge error: ").add(why).add("\n").to_stream(2);
+        return 1;
+    }
     const bool details = out_text().add(j.jury).add("\n").to_file_in(dir, "judgementdetails.txt");
     if (j.result == outcome::failed) {
         out_text().add("judge error: ").add(j.jury).add("\n").to_stream(2);
-        return finish(1);
+        return 1;
     }
     // PC^2 takes "accepted" in any case as its Yes judgement, and any other
     // text by the name of one of the contest's judgements.
@@ -56,7 +65,7 @@ int main(int argc, char** argv) {
     // The judgement is written last, so that it never stands without its details.
     if (!details || !verdict.add("\n").to_file_in(dir, "judgement.txt")) {
         out_text().add("can't write the feedback files in ").add(dir).add("\n").to_stream(2);
-        return finish(1);
+        return 1;
     }
-    return finish(j.result == outcome::accepted ? 42 : 43);
+    return j.result == outcome::accepted ? 42 : 43;
 }

@@ -79,9 +79,12 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     return j;
 }
 
-void drain_stdin() {
-    if (ans.open_stdin()) ans.drain();
+bool drain_stdin() {
+    const bool opened = ans.open_stdin();
+    if (opened) ans.drain();
+    const bool read = !opened || !ans.failed();
     ans.close();
+    return read;
 }
 
 namespace {

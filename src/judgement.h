@@ -31,8 +31,8 @@ const judgement& judge(const char* in_path, const char* ans_path);
 // Reads standard input to its end when it is a pipe or a socket, dropping
 // the bytes in the answer's buffer, for a judge that writes the whole answer
 // into a pipe and fails when the reader has gone. A file or a device on
-// standard input is left alone.
-void drain_stdin();
+// standard input is left alone. false when a read failed on the way.
+bool drain_stdin();
 
 // The text for a protocol's one channel when contestants may see it too.
 // The jury's, unless the program is built with CHECKER_CONTESTANT_TEXT (the

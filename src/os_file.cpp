@@ -58,9 +58,11 @@ bool is_pipe(std::FILE* f) {
 #endif
 }
 
+// An unbuffered fread reads on after a short read: an error there, after
+// some bytes came, is still a read error, never a short block.
 std::ptrdiff_t read_from(std::FILE* f, unsigned char* out, std::size_t n) {
     const std::size_t got = std::fread(out, 1, n, f);
-    return got == 0 && std::ferror(f) != 0 ? -1 : static_cast<std::ptrdiff_t>(got);
+    return std::ferror(f) != 0 ? -1 : static_cast<std::ptrdiff_t>(got);
 }
 
 }  // namespace
