@@ -261,8 +261,25 @@ static int skip_call(pid_t child, int err) {
 #endif
 }
 
+// Whether the call the tracee is stopped at reads a file of /proc (its own
+// status, say), not the test or the answer: such reads are not counted.
+static int reads_proc(pid_t child) {
+#if defined(__x86_64__)
+    struct user_regs_struct regs;
+    if (ptrace(PTRACE_GETREGS, child, NULL, &regs) != 0) return 0;
+    char link[64];
+    char target[32] = {0};
+    snprintf(link, sizeof link, "/proc/%d/fd/%llu", (int)child, regs.rdi);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    return n > 0 && strncmp(target, "/proc/", 6) == 0;
+#else
+    (void)child;
+    return 0;
+#endif
+}
+
 // Traces child, stopped before its execve, to its end: counts the traced
-// calls and fails the nth. Returns the launcher's status, the program's own.
+// calls (but those of /proc files) and fails the nth. Returns the launcher's status, the program's own.
 static int trace(pid_t child, long nth, int err, const char* count_path) {
     int st = 0;
     if (waitpid(child, &st, 0) != child || !WIFSTOPPED(st) ||
@@ -282,6 +299,7 @@ static int trace(pid_t child, long nth, int err, const char* count_path) {
         deliver = 0;
         if (WIFEXITED(st) || WIFSIGNALED(st)) break;
         if (st >> 16 == PTRACE_EVENT_SECCOMP) {
+            if (reads_proc(child)) continue;
             if (++seen == nth && skip_call(child, err) != 0) {
                 fprintf(stderr, "sandbox_run: can't fail call %ld: %s\n", seen, strerror(errno));
                 kill(child, SIGKILL);
