@@ -126,7 +126,7 @@ echo "plain builds: no vector loop in any program"
 # The tests that run a program and look only at what it does. The rest call
 # the core in-process or run the build's own launcher.
 validator_tests='format/validator_row.*:validator.pipe_closed_input_and_read_failure:validator.testlib_arguments'
-linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_files.*:piped_answer.*:$validator_tests"
+linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_files.*:piped_answer.*:programs/read_errors.*:$validator_tests"
 # Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
 # with the Linux builds, and the fixtures below feed Wine a pipe instead.
 # A closed stdin can't be shown to a Windows program under Wine: the Unix
