@@ -20,6 +20,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,8 +104,10 @@ struct program {
     const char* verdict_in = nullptr;
     const char* accepted_says = nullptr;
     const char* rejected_says = nullptr;
-    // Where a rejection exits as the judge error does: how standard error begins on the error.
+    // Where a rejection exits as the judge error does: how standard error
+    // (or, with says_on_stdout, standard output) begins on the error.
     const char* failed_says = nullptr;
+    bool says_on_stdout = false;
 };
 
 const strings streams_only{"--write", "--signals"};
@@ -133,6 +137,20 @@ const std::vector<program>& programs() {
         {"16_checker_boca", [](const std::string& d) { return strings{d + "/user_out", d + "/jury", d + "/input"}; },
          false, 4, 6, 43, streams_only},
         {"16_checker_judgels", in_jury_ans, false, 0, 0, 1, streams_only, "stdout", "AC\n", "WA\n"},
+        {"16_checker_sharif", in_jury_ans, false, 0, 1, 1, streams_only, nullptr, nullptr, nullptr, "judge error: ",
+         true},
+        {"16_checker_tps", in_jury_ans, false, 0, 0, 1, streams_only, "stdout", "1\n", "0\n"},
+        // A problem's test as Mooshak lays it out: the input named in the
+        // test's data file, the output at .TEST.obtained.
+        {"16_checker_mooshak",
+         [](const std::string& d) {
+             std::error_code again;  // made on the first run in d, there on the next
+             std::filesystem::create_directories(d + "/tests/t1");
+             std::ofstream(d + "/tests/t1/.data.tcl") << "set input ../../input\n";
+             std::filesystem::create_symlink(d + "/user_out", d + "/.t1.obtained", again);
+             return strings{d, d + "/.t1.obtained"};
+         },
+         false, 0, 2, 13, streams_only},
     };
     return all;
 }
@@ -326,7 +344,8 @@ TEST_P(read_errors, are_never_a_verdict) {
                 ASSERT_GE(r.reads, nth) << where << ": the run never made it";
                 EXPECT_EQ(r.status, p.failed) << where << "; stdout: " << r.out << "; stderr: " << r.err;
                 if (p.failed_says != nullptr) {
-                    EXPECT_TRUE(starts_with(r.err, p.failed_says)) << where << ": " << r.err;
+                    const std::string& said = p.says_on_stdout ? r.out : r.err;
+                    EXPECT_TRUE(starts_with(said, p.failed_says)) << where << ": " << said;
                 }
             }
             EXPECT_EQ(judged(reads + 1), reads) << c.name;
