@@ -93,6 +93,14 @@ set(about_16_checker_judgels
   "The Judgels custom scorer: `scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT`. Stdout \"AC\" or \"WA\", then the"
   "contestant's line, which Judgels shows everyone as the feedback<semi> exit 0, or 1 on a broken test (Internal Error)."
   "For Judgels Batch problems as helpers/scorer.cpp (config.json customScorer), built `g++ -std=c++17 -O2 -lm`.")
+set(about_16_checker_tioj
+  "The TIOJ special judge, new style: `prog META.json`, the files named by META's input_file and user_output_file."
+  "Stdout TIOJ's JSON verdict: AC or WA with the contestant's line as the message, EE with the jury's on a broken"
+  "test<semi> exit 0. For TIOJ as the problem's new-style special judge, built `g++ -std=c++17 -O2 -w`.")
+set(about_16_checker_vijos
+  "The Vijos (jd4) custom judge: no arguments, the test input on fd 3, the contestant's output on stdin (read to"
+  "its end). Stdout `1 100` accepted, `2 0` wrong answer<semi> `8 0` and exit 1 on a broken test (System Error)."
+  "For jd4 as `judge: judge.cc` in config.yaml, built `g++ -O2 -Wall -std=c++11 -o foo foo.cc -lm`.")
 set(about_16_checker_boca
   "The BOCA compare program: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
   "broken test. The jury's text is stdout's last line. For BOCA as compare/EXT in the problem package, an"

@@ -41,14 +41,8 @@ void take(const texts& t) {
 CHECKER_NOINLINE void explain_test(const letter_counts& c) { take(explain(c)); }
 CHECKER_NOINLINE void explain_answer(const verdict& v) { take(explain(v)); }
 
-}  // namespace
-
-const judgement& judge(const char* in_path, const char* ans_path) {
-    j = judgement{};
-    // Standard input is taken first: were it closed, opening the test input
-    // would take its place.
-    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
-    const bool have_in = in.open(in_path);
+// The judgement of the two files, once the caller has opened them.
+const judgement& judge_open(bool have_in, bool have_ans) {
     if (!have_in) return failed("the test input can't be opened", unjudged);
     if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
 
@@ -65,6 +59,24 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     in.close();
     ans.close();
     return j;
+}
+
+}  // namespace
+
+const judgement& judge(const char* in_path, const char* ans_path) {
+    j = judgement{};
+    // Standard input is taken first: were it closed, opening the test input
+    // would take its place.
+    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
+    const bool have_in = in.open(in_path);
+    return judge_open(have_in, have_ans);
+}
+
+const judgement& judge_fd(int in_fd) {
+    j = judgement{};
+    const bool have_ans = ans.open_stdin();
+    const bool have_in = in.open_fd(in_fd);
+    return judge_open(have_in, have_ans);
 }
 
 void drain_stdin() {
@@ -85,6 +97,24 @@ out_text& out_text::add_xml(const char* s) {
             case '>': add("&gt;"); break;
             case '"': add("&quot;"); break;
             default: put(*s);
+        }
+    }
+    return *this;
+}
+
+out_text& out_text::add_json(const char* s) {
+    static const char hex[] = "0123456789abcdef";
+    for (; *s != '\0'; ++s) {
+        const auto c = static_cast<unsigned char>(*s);
+        if (c == '"' || c == '\\') {
+            put('\\');
+            put(*s);
+        } else if (c < 0x20) {
+            add("\\u00");
+            put(hex[c >> 4]);
+            put(hex[c & 15]);
+        } else {
+            put(*s);
         }
     }
     return *this;

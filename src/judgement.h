@@ -28,6 +28,10 @@ struct judgement {
 // it reads through, lives in static storage: the next call overwrites it.
 const judgement& judge(const char* in_path, const char* ans_path);
 
+// The same, with the test input on in_fd, a descriptor the process was
+// started with, and the answer on standard input.
+const judgement& judge_fd(int in_fd);
+
 // Reads standard input to its end when it is a pipe or a socket, dropping
 // the bytes in the answer's buffer, for a judge that writes the whole answer
 // into a pipe and fails when the reader has gone. A file or a device on
@@ -54,6 +58,8 @@ public:
     out_text& add(const message& m) { return add(m.text); }
     // s with XML's reserved characters escaped; it is ASCII already.
     out_text& add_xml(const char* s);
+    // s as the inside of a JSON string: quote, backslash and control bytes escaped.
+    out_text& add_json(const char* s);
     out_text& add_number(std::int64_t n);
 
     bool to_stream(int fd) const;          // standard output 1, standard error 2
@@ -68,6 +74,6 @@ private:
         if (size_ < sizeof bytes_) bytes_[size_++] = c;
     }
 
-    char bytes_[384] = {};  // two lines, or one as -appes XML: at most 12 contestant bytes, 7 wide escaped
+    char bytes_[384] = {};  // two lines, or one as -appes XML or JSON: at most 12 contestant bytes, 7 wide escaped
     std::size_t size_ = 0;
 };

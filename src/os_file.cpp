@@ -86,7 +86,7 @@ bool os_file::open_stdin() {
 #endif
     file_ = stdin;
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    is_stdin_ = true;
+    borrowed_ = true;
     // A redirected file may be read from anywhere, counted from where the
     // caller left its offset.
     if (is_regular(file_)) {
@@ -98,12 +98,29 @@ bool os_file::open_stdin() {
     return true;
 }
 
+bool os_file::open_fd(int fd) {
+    if (fd == 0) return open_stdin();
+    close();
+    // A stream of its own on the descriptor, closed with it: the program
+    // reads it once.
+#if defined(_WIN32)
+    file_ = _fdopen(fd, "rb");
+#else
+    file_ = fdopen(fd, "rb");
+#endif
+    if (file_ == nullptr) return false;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    positional_ = is_regular(file_);
+    piped_ = is_pipe(file_);
+    return true;
+}
+
 bool os_file::is_open() const { return file_ != nullptr; }
 
 void os_file::close() {
-    if (file_ != nullptr && !is_stdin_) std::fclose(file_);
+    if (file_ != nullptr && !borrowed_) std::fclose(file_);
     file_ = nullptr;
-    is_stdin_ = positional_ = piped_ = moved_ = false;
+    borrowed_ = positional_ = piped_ = moved_ = false;
     base_ = front_ = 0;
 }
 
@@ -147,16 +164,18 @@ bool os_file::open(const char* path) {
     return true;
 }
 
-bool os_file::open_stdin() {
+bool os_file::open_stdin() { return open_fd(0); }
+
+bool os_file::open_fd(int fd) {
     close();
     struct stat st {};
-    if (::fstat(0, &st) != 0) return false;
-    fd_ = 0;
-    is_stdin_ = true;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    fd_ = fd;
+    borrowed_ = true;
     // A redirected file may be read from anywhere, counted from where the
     // caller left its offset.
     if (S_ISREG(st.st_mode)) {
-        const off_t at = ::lseek(0, 0, SEEK_CUR);
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
         positional_ = at >= 0;
         base_ = at;
     }
@@ -167,9 +186,9 @@ bool os_file::open_stdin() {
 bool os_file::is_open() const { return fd_ >= 0; }
 
 void os_file::close() {
-    if (fd_ >= 0 && !is_stdin_) ::close(fd_);
+    if (fd_ >= 0 && !borrowed_) ::close(fd_);
     fd_ = -1;
-    is_stdin_ = positional_ = piped_ = false;
+    borrowed_ = positional_ = piped_ = false;
     base_ = 0;
 }
 
