@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ enum class sink { null, broken_pipe, dev_full, file };
 
 struct world {
     std::string in = "/dev/null";  // standard input's path
+    std::string fd3;               // descriptor 3's path, or none (jd4 hands the test input there)
     sink out = sink::null;
     sink err = sink::null;
     rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE, bytes
@@ -91,6 +93,7 @@ ending run_in(const world& w, const std::string& dir, const strings& args) {
         const rlimit stack{w.stack, w.stack};
         const bool ready = chdir(dir.c_str()) == 0 && aim(1, w.out, out_file, fds[1]) &&
                            aim(2, w.err, err_file, fds[1]) && dup2(open(w.in.c_str(), O_RDONLY), 0) == 0 &&
+                           (w.fd3.empty() || dup2(open(w.fd3.c_str(), O_RDONLY), 3) == 3) &&
                            setrlimit(RLIMIT_FSIZE, &fsize) == 0 && (w.stack == 0 || setrlimit(RLIMIT_STACK, &stack) == 0);
         // No environment, as a judge's sandbox gives: a 16 KiB stack holds
         // the environment's strings too, and a static C library's start-up
@@ -124,9 +127,22 @@ struct protocol {
     // The verdict and its message go out in one write, which a file-size
     // limit shorter than both cuts: Judgels reads the scorer's output from a file.
     bool verdict_with_message = false;
+    bool input_on_fd3 = false;  // the test input comes on descriptor 3, no argument names it
+    int broken = -1;            // the status for a broken test, when it is not failed's
 };
 
 const strings streams_only{"--write", "--signals"};
+
+// TIOJ's META in the run's directory d, naming its input and user_out; its path.
+std::string tioj_meta(const std::string& d) {
+    const std::string meta = d + "/meta";
+    std::FILE* f = std::fopen(meta.c_str(), "wb");
+    if (f == nullptr) return meta;
+    std::fprintf(f, "{\"answer_file\":\"%s/jury\",\"input_file\":\"%s/input\",\"user_output_file\":\"%s/user_out\"}",
+                 d.c_str(), d.c_str(), d.c_str());
+    std::fclose(f);
+    return meta;
+}
 const strings with_files{"--write", "--create", "--signals"};
 
 const std::vector<protocol>& protocols() {
@@ -158,6 +174,12 @@ const std::vector<protocol>& protocols() {
          false, 4, 6, 43, false, false, streams_only},
         {"16_checker_judgels", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
          false, 0, 0, 1, true, false, streams_only, true},
+        // TIOJ reads the verdict, EE for a broken test, from a file: exit 0
+        // with it, 1 only when it can't be written.
+        {"16_checker_tioj", [](const std::string& d) { return strings{tioj_meta(d)}; }, false, 0, 0, 1, true, false,
+         streams_only, true, false, 0},
+        {"16_checker_vijos", [](const std::string&) { return strings{}; }, true, 0, 0, 1, true, false, streams_only,
+         false, true},
     };
     return all;
 }
@@ -173,6 +195,7 @@ ending run_protocol(const protocol& p, world w, const std::string& input, const 
     }
     dir.write("jury", "zz\n");
     if (p.stdin_answer) w.in = answer;
+    if (p.input_on_fd3) w.fd3 = input;
     strings args{program_path(p.name)};
     const strings more = p.args(d);
     args.insert(args.end(), more.begin(), more.end());
@@ -304,7 +327,7 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
         // A broken test: the failure status, under the same filter.
         const ending e = run_protocol(p, w, t.broken, t.right);
         EXPECT_EQ(e.signal, 0) << e;
-        EXPECT_EQ(e.status, p.failed) << "broken test";
+        EXPECT_EQ(e.status, p.broken >= 0 ? p.broken : p.failed) << "broken test";
     }
     // The filter bites: without the signal calls the program is killed.
     w.sandbox.pop_back();
