@@ -5,7 +5,8 @@
 // never read; standard input is /dev/null). Standard output gets TIOJ's
 // JSON verdict, {"verdict": "AC" or "WA", "score": 100 or 0,
 // "message_type": "text", "message": the contestant's text}, shown to the
-// staff and the submitter. When the test or a file is broken, or META
+// staff and the submitter; a program that TIOJ found cut off or crashed
+// (META's original_verdict, e.g. "TLE") keeps that verdict, score 0. When the test or a file is broken, or META
 // can't be read as TIOJ writes it, the verdict is "EE" (TIOJ's Execution
 // Error, which tells the site's staff to look) with the jury's text. Exit 0
 // whenever a verdict is written: TIOJ takes any other status as a wrong
@@ -25,15 +26,28 @@ namespace tioj_entry {
 // A path in META: PATH_MAX bytes and its NUL.
 constexpr std::size_t path_room = 4096;
 
-// What META must name, and where it lands.
+// What META must or may name, and where it lands.
 struct wanted {
     const char* key;
+    bool path;  // a file's path, never empty; else any short text, "" when absent
     char value[path_room];
     bool seen;
 };
-wanted paths[] = {{"input_file", {}, false}, {"user_output_file", {}, false}};
+wanted fields[] = {
+    {"input_file", true, {}, false},
+    {"user_output_file", true, {}, false},
+    // TIOJ calls a new-style judge even when the contestant's program did
+    // not end normally, and takes the judge's verdict over that one: this
+    // one must come back.
+    {"original_verdict", false, {}, false},
+};
 constexpr int input_at = 0;
 constexpr int output_at = 1;
+constexpr int ended_at = 2;
+
+// The verdicts TIOJ gives a program before its output is judged
+// (SetupScoring's execute step): none when it ended normally.
+const char* const run_verdicts[] = {"", "TLE", "MLE", "OLE", "RE", "SIG", "EE"};
 
 // Why META can't be taken, for the jury; nullptr while it can.
 const char* meta_fault = nullptr;
@@ -210,6 +224,13 @@ bool read_scalar() {
     return true;
 }
 
+bool same_text(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == '\0') return true;
+    }
+    return false;
+}
+
 // Nesting past this is refused rather than followed.
 constexpr int max_depth = 64;
 
@@ -244,10 +265,8 @@ bool read_meta() {
             k.out = key;
             if (!read_string(k)) return false;
             if (depth == 1 && !k.too_long && !k.has_nul) {
-                for (wanted& w : paths) {
-                    bool same = true;
-                    for (std::size_t i = 0; same && i <= k.size; ++i) same = key[i] == w.key[i];
-                    if (same) keep = &w;
+                for (wanted& w : fields) {
+                    if (same_text(key, w.key)) keep = &w;
                 }
             }
             meta.skip_space();
@@ -273,7 +292,7 @@ bool read_meta() {
             if (keep != nullptr) s.out = keep->value;
             if (!read_string(s)) return false;
             if (keep != nullptr && s.too_long) return fault("META names a file by a path longer than 4095 bytes");
-            if (keep != nullptr && (s.has_nul || s.size == 0)) {
+            if (keep != nullptr && (s.has_nul || (s.size == 0 && keep->path))) {
                 return fault("META names a file by an empty path or one holding a NUL");
             }
         } else if (!read_scalar()) {
@@ -283,12 +302,15 @@ bool read_meta() {
     meta.skip_space();
     if (meta.peek() != -1) return fault("META goes on after its object");
     if (meta.failed()) return fault("META can't be read");
-    if (!paths[input_at].seen) return fault("META names no input_file");
-    if (!paths[output_at].seen) return fault("META names no user_output_file");
-    return true;
+    if (!fields[input_at].seen) return fault("META names no input_file");
+    if (!fields[output_at].seen) return fault("META names no user_output_file");
+    for (const char* v : run_verdicts) {
+        if (same_text(fields[ended_at].value, v)) return true;
+    }
+    return fault("META's original_verdict is none that TIOJ gives");
 }
 
-// Reads META at path into paths; false with meta_fault set when it can't be taken.
+// Reads META at path into fields; false with meta_fault set when it can't be taken.
 bool take_meta(const char* path) {
     if (!meta.open(path)) return fault("META can't be opened");
     const bool taken = read_meta();
@@ -315,8 +337,11 @@ int main(int argc, char** argv) {
     quiet_writes();
     if (argc < 2) return write_verdict("EE", "0", "usage: prog META.json; ", checker_id);
     if (!take_meta(argv[1])) return write_verdict("EE", "0", meta_fault);
-    const judgement& j = judge(paths[input_at].value, paths[output_at].value);
+    const judgement& j = judge(fields[input_at].value, fields[output_at].value);
     if (j.result == outcome::failed) return write_verdict("EE", "0", j.jury.text);
+    // A program cut off or crashed keeps that verdict, whatever its output.
+    const char* ended = fields[ended_at].value;
+    if (*ended != '\0') return write_verdict(ended, "0", j.contestant.text);
     if (j.result == outcome::accepted) return write_verdict("AC", "100", j.contestant.text);
     return write_verdict("WA", "0", j.contestant.text);
 }

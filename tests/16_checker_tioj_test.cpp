@@ -13,13 +13,14 @@ namespace {
 // META as TIOJ writes it (SubmissionAndResult::TestdataMeta, dumped by
 // nlohmann::json: keys sorted, no spaces, non-ASCII text as it is), the
 // paths given; message is an earlier stage's, which may hold anything.
-std::string tioj_meta(const std::string& input, const std::string& answer, const std::string& output) {
+std::string tioj_meta(const std::string& input, const std::string& answer, const std::string& output,
+                      const std::string& ended = "") {
     return "{\"answer_file\":\"" + answer +
            "\",\"compiler\":\"c++17\",\"contest_id\":null,\"current_stage\":0,\"current_time_us\":1534,"
            "\"input_file\":\"" + input +
            "\",\"limits\":{\"output_kib\":65536,\"rss_kib\":262144,\"time_us\":1000000,\"vss_kib\":0},"
            "\"message\":\"{\\\"input_file\\\": \\\"/etc/passwd\\\"}\\n\\u0001\",\"message_type\":\"\","
-           "\"original_verdict\":\"\",\"problem_id\":16,\"stats\":{\"exit_code\":0,\"max_rss_kib\":3072,"
+           "\"original_verdict\":\"" + ended + "\",\"problem_id\":16,\"stats\":{\"exit_code\":0,\"max_rss_kib\":3072,"
            "\"max_vss_kib\":5120,\"real_us\":2011,\"sys_us\":0,\"user_us\":1534},\"submission_id\":1,"
            "\"submission_time\":1767225600000000,\"submitter_id\":2,\"submitter_name\":\"r\xc3\xa9mi\","
            "\"submitter_nickname\":\"\\\"r\\\\\",\"testdata_index\":0,\"user_code_file\":\"/workdir/code.cpp\","
@@ -108,7 +109,9 @@ tioj_json tioj_reads(const program_result& r) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     EXPECT_TRUE(read_back(line, j)) << "not TIOJ's JSON as written: " << r.out;
     EXPECT_LE(j.message.size(), max_judge_line) << j.message;
-    const bool known = (j.verdict == "AC" && j.score == "100") || ((j.verdict == "WA" || j.verdict == "EE") && j.score == "0");
+    const bool known = (j.verdict == "AC" && j.score == "100") ||
+                       (j.score == "0" && std::string(" WA EE TLE MLE OLE RE SIG ").find(" " + j.verdict + " ") !=
+                                              std::string::npos);
     EXPECT_TRUE(known) << r.out;
     return j;
 }
@@ -183,6 +186,36 @@ const check tioj_own[] = {
              } else {
                  EXPECT_EQ(j.verdict, "EE");
                  EXPECT_EQ(j.message, m.says);
+             }
+         }
+     }},
+    {"a_program_cut_off_or_crashed_keeps_its_verdict", [] {
+         // TIOJ calls a new-style judge after a time limit too, and takes
+         // its verdict over the one the run had.
+         struct ended {
+             const char* original;
+             std::string input;
+             const char* output;
+             const char* verdict;
+             const char* says;
+         };
+         const ended cases[] = {
+             {"TLE", ab_2_1, "aba", "TLE", "your output is a palindrome of exactly the right letters"},
+             {"SIG", ab_2_1, "abb", "SIG", nullptr},
+             {"OLE", ab_2_1, "aba", "OLE", nullptr},
+             {"TLE", "2 1 0", "aba", "EE", "the test input holds 3 counts, not 26"},
+             {"JE", ab_2_1, "aba", "EE", "META's original_verdict is none that TIOJ gives"},
+             {"AC", ab_2_1, "abb", "EE", "META's original_verdict is none that TIOJ gives"},
+         };
+         for (const ended& e : cases) {
+             SCOPED_TRACE(e.original);
+             const temp_dir dir;
+             const std::string meta =
+                 tioj_meta(dir.write("in", e.input), dir.path() + "/ans", dir.write("out", e.output), e.original);
+             const tioj_json j = tioj_reads(run_meta(dir, meta));
+             EXPECT_EQ(j.verdict, e.verdict);
+             if (e.says != nullptr) {
+                 EXPECT_EQ(j.message, e.says);
              }
          }
      }},
