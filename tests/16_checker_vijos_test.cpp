@@ -8,6 +8,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstddef>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -152,7 +153,9 @@ const check vijos_own[] = {
              EXPECT_EQ(r.out, e.out) << e.name;
              EXPECT_FALSE(r.feed_cut) << e.name;
          }
-         // The check bites: a program that stops at its verdict cuts the feed.
+         // The check bites: a program that stops at its verdict cuts the feed
+         // (where the tests run against one build alone, there is none).
+         if (!std::filesystem::exists(program_path("16_checker_kattis"))) return;
          const temp_dir dir;
          const std::string answer = "aab" + std::string(200000, 'b');
          run_setup setup;
