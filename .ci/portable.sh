@@ -133,6 +133,8 @@ linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_f
 # descriptor 0 is taken by the loader's own files and reads as a broken file.
 wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*:$validator_tests-files.devices_as_the_answer:protocol/kattis.judges/answer_missing"
 wine_tests+=":protocol/pc2.judges/answer_missing:protocol/pc2.judges/a_file_or_a_device_is_read_only_as_far_as_the_verdict_needs"
+# jd4 runs on Linux alone, and hands its judge the test on descriptor 3, which a Windows program has not.
+wine_tests+=":protocol/vijos.*"
 
 # Runs the selected tests against the programs in one directory, in shards.
 run_table() {
@@ -655,6 +657,10 @@ jf_judgels() {
     judge_table "judgels, the scorer as Judgels builds it" 'protocol/judgels.*:faults/output.*/judgels' \
       "16_checker_judgels=$sb/$name"
 }
+# ROOM: the room's own loader check (judges/ROOM/check.py) on the folders in $J.
+jf_room() {
+  python3 "judges/$1/check.py" "$J" --tests "$tests"
+}
 jf_cms() {
   judge_fixtures cms run_cms "$J/cms/check/checker" yes
 }
@@ -1004,6 +1010,8 @@ jf_check hoj 16_checker_testlib jf_hoj hoj
 jf_check hoj/secret-tests 16_checker_testlib_contestant jf_hoj hoj/secret-tests
 jf_check "hoj, verdict table" 16_checker_testlib_contestant jf_hoj_table
 jf_check judgels 16_checker_judgels jf_judgels
+jf_check tioj 16_checker_tioj jf_room tioj
+jf_check vijos 16_checker_vijos jf_room vijos
 jf_collect
 
 if [ -z "$judges_only" ]; then
