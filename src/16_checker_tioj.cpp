@@ -116,9 +116,11 @@ long read_hex4() {
     return v;
 }
 
-// Where a string's decoded bytes go: out when it is kept, else nowhere.
+// Where a string's decoded bytes go: the room bytes at out, NUL-ended,
+// when it is kept, else nowhere.
 struct sink {
     char* out = nullptr;
+    std::size_t room = 0;
     std::size_t size = 0;
     bool too_long = false;
     bool has_nul = false;
@@ -126,7 +128,7 @@ struct sink {
     void put(long c) {
         if (out == nullptr) return;
         if (c == 0) has_nul = true;
-        if (size + 1 >= path_room) {
+        if (size + 1 >= room) {
             too_long = true;
             return;
         }
@@ -245,7 +247,7 @@ bool read_meta() {
     while (depth > 0) {
         meta.skip_space();
         const bool in_object = ((objects >> (depth - 1)) & 1) != 0;
-        const int close = in_object ? '}' : ']';
+        const int close = static_cast<unsigned char>(in_object ? '}' : ']');
         if (meta.peek() == close) {
             meta.get();
             --depth;
@@ -263,6 +265,7 @@ bool read_meta() {
             char key[24] = {};
             sink k;
             k.out = key;
+            k.room = sizeof key;
             if (!read_string(k)) return false;
             if (depth == 1 && !k.too_long && !k.has_nul) {
                 for (wanted& w : fields) {
@@ -275,9 +278,9 @@ bool read_meta() {
         }
         const int c = meta.peek();
         if (keep != nullptr) {
-            if (keep->seen) return fault("META names a file twice");
+            if (keep->seen) return fault("META gives input_file, user_output_file or original_verdict twice");
             keep->seen = true;
-            if (c != '"') return fault("META names a file by something other than a string");
+            if (c != '"') return fault("META gives input_file, user_output_file or original_verdict as no string");
         }
         if (c == '{' || c == '[') {
             if (depth == max_depth) return fault("META nests deeper than 64");
@@ -289,10 +292,14 @@ bool read_meta() {
         } else if (c == '"') {
             meta.get();
             sink s;
-            if (keep != nullptr) s.out = keep->value;
+            if (keep != nullptr) {
+                s.out = keep->value;
+                s.room = sizeof keep->value;
+            }
             if (!read_string(s)) return false;
-            if (keep != nullptr && s.too_long) return fault("META names a file by a path longer than 4095 bytes");
-            if (keep != nullptr && (s.has_nul || (s.size == 0 && keep->path))) {
+            if (s.too_long) return fault("META gives a file or a verdict longer than 4095 bytes");
+            // A verdict with a NUL in it is none that TIOJ gives: that is told below.
+            if (keep != nullptr && keep->path && (s.has_nul || s.size == 0)) {
                 return fault("META names a file by an empty path or one holding a NUL");
             }
         } else if (!read_scalar()) {

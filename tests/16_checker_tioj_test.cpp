@@ -152,6 +152,7 @@ const check tioj_own[] = {
               " {\n \"user_output_file\" : \"" + escaped(out) + "\", \"input_file\":\"" + escaped(in) +
                   "\", \"x\": [1, -0.5e+3, true, false, null, {}, [], \"\\ud83d\\ude00\"]}\n",
               ""},
+             {"a key longer than any read for", "{\"" + std::string(300, 'k') + "input_file\":0," + sound + "}", ""},
              {"the keys deeper down are not the files",
               "{\"limits\":{\"input_file\":\"/etc/passwd\"}," + sound + ",\"x\":[{\"user_output_file\":3}]}", ""},
              {"no object", "[" + sound + "]", "META is not a JSON object"},
@@ -166,16 +167,16 @@ const check tioj_own[] = {
              {"more after the object", "{" + sound + "}{}", "META goes on after its object"},
              {"no input_file", "{\"user_output_file\":\"" + out + "\"}", "META names no input_file"},
              {"no user_output_file", "{\"input_file\":\"" + in + "\"}", "META names no user_output_file"},
-             {"a file named twice", "{" + sound + ",\"input_file\":\"" + in + "\"}", "META names a file twice"},
+             {"a file named twice", "{" + sound + ",\"input_file\":\"" + in + "\"}", "META gives input_file, user_output_file or original_verdict twice"},
              {"a path that is a number", "{\"input_file\":7,\"user_output_file\":\"" + out + "\"}",
-              "META names a file by something other than a string"},
+              "META gives input_file, user_output_file or original_verdict as no string"},
              {"an empty path", "{\"input_file\":\"\",\"user_output_file\":\"" + out + "\"}",
               "META names a file by an empty path or one holding a NUL"},
              {"a NUL in a path", "{\"input_file\":\"" + in + "\\u0000x\",\"user_output_file\":\"" + out + "\"}",
               "META names a file by an empty path or one holding a NUL"},
              {"a path past 4095 bytes", "{\"input_file\":\"" + std::string(5000, 'a') + "\",\"user_output_file\":\"" +
                   out + "\"}",
-              "META names a file by a path longer than 4095 bytes"},
+              "META gives a file or a verdict longer than 4095 bytes"},
              {"nesting 100,000 deep", "{\"a\":" + deep, "META nests deeper than 64"},
          };
          for (const meta_case& m : cases) {
