@@ -106,6 +106,8 @@ bool os_file::open_fd(int fd) {
 #if defined(_WIN32)
     file_ = _fdopen(fd, "rb");
 #else
+    // fdopen asks fcntl for the descriptor's mode; opening /dev/fd/N
+    // anew would wait for a writer on a FIFO whose writer is done.
     file_ = fdopen(fd, "rb");
 #endif
     if (file_ == nullptr) return false;

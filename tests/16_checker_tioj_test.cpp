@@ -225,7 +225,9 @@ const check tioj_own[] = {
          const program_result none = run_program("16_checker_tioj", {});
          EXPECT_EQ(tioj_reads(none).message.substr(0, 22), "usage: prog META.json;");
          EXPECT_EQ(tioj_reads(run_program("16_checker_tioj", {dir.path() + "/none"})).message, "META can't be opened");
-         EXPECT_EQ(tioj_reads(run_program("16_checker_tioj", {dir.path()})).message, "META can't be read");
+         // A directory opens on Linux, not on Windows: unreadable either way.
+         const std::string folder = tioj_reads(run_program("16_checker_tioj", {dir.path()})).message;
+         EXPECT_TRUE(folder == "META can't be read" || folder == "META can't be opened") << folder;
      }},
 };
 

@@ -314,6 +314,10 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
 #else
     const protocol& p = GetParam();
     if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the filter holds the static build";
+#if defined(CHECKER_STDIO)
+    // jd4 filters no calls; the POSIX build takes descriptor 3 as it is.
+    if (p.input_on_fd3) GTEST_SKIP() << "the stdio build takes descriptor 3 with fdopen, which asks fcntl";
+#endif
     world w;
     w.sandbox = p.sandbox;
     const small_test t;
