@@ -76,6 +76,9 @@ configs=(
   "clang-c++20-O2|clang++ -std=c++20 -O2 -static|"
   "clang-c++20-O0|clang++ -std=c++20 -O0 -static|"
   "mingw-c++17-O2|x86_64-w64-mingw32-g++-posix -std=c++17 -O2 -static|.exe"
+  # A reviewer's build: the plain loops alone, every byte through them.
+  "gcc-plain-c++11-O2|g++ -std=c++11 -O2 -static -DCHECKER_PLAIN_KERNELS=1|"
+  "clang-plain-c++17-O0|clang++ -std=c++17 -O0 -static -DCHECKER_PLAIN_KERNELS=1|"
 )
 # One compile: CONFIG|COMMAND|SUFFIX|PROGRAM. Leaves CONFIG/PROGRAM.ok or .log.
 compile_one() {
@@ -95,10 +98,10 @@ for c in "${configs[@]}"; do
 done | xargs -P "$jobs" -d '\n' -n 1 bash -c 'compile_one "$1"' _
 
 failed=0
-printf '%-16s' "config"; printf ' %s' "${programs[@]}"; echo
+printf '%-20s' "config"; printf ' %s' "${programs[@]}"; echo
 for c in "${configs[@]}"; do
   name=${c%%|*}
-  printf '%-16s' "$name"
+  printf '%-20s' "$name"
   for p in "${programs[@]}"; do
     if [ -e "$work/$name/$p.ok" ]; then
       printf " %-${#p}s" ok
@@ -115,6 +118,17 @@ if [ "$failed" = 1 ]; then
   done
   exit 1
 fi
+# The reviewer's builds hold no vector loop: every byte goes through the plain ones.
+for c in "${configs[@]}"; do
+  name=${c%%|*}
+  [[ $name == *-plain-* ]] || continue
+  for p in "${programs[@]}"; do
+    if nm "$work/$name/$p" | grep -qE '(letters|mirrored|space_run|pack)_(avx2|avx512|vbmi)'; then
+      echo "$name/$p: holds vector loops"; exit 1
+    fi
+  done
+done
+echo "plain builds: no vector loop in any program"
 # SYZOJ builds with -mx32; checked where this machine has the x32 libraries.
 if echo 'int main() {}' | g++ -mx32 -x c++ -o /dev/null - 2>/dev/null; then
   g++ -mx32 -std=c++17 -O2 -Wall -Wextra -Wpedantic -Werror -fsyntax-only "$build/single/16_checker_syzoj.cpp"
@@ -126,7 +140,7 @@ fi
 # The tests that run a program and look only at what it does. The rest call
 # the core in-process or run the build's own launcher.
 validator_tests='format/validator_row.*:validator.pipe_closed_input_and_read_failure:validator.testlib_arguments'
-linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_files.*:$validator_tests"
+linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_files.*:piped_answer.*:$validator_tests"
 # Windows has no /dev/stdin and no /dev/zero: the pipe and device tests stay
 # with the Linux builds, and the fixtures below feed Wine a pipe instead.
 # A closed stdin can't be shown to a Windows program under Wine: the Unix

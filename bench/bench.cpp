@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/ptrace.h>
@@ -34,6 +37,40 @@ struct command {
     std::vector<std::string> fresh = {};  // files it writes, removed before each run as a judge starts clean
     std::string cat = "";              // if set, this file is fed to its standard input by a `cat` process
 };
+
+// BENCH_PIPE_CORES="W,R" runs `cat` on core W and its reader on core R,
+// not where the scheduler would put them: the floor on a 64 KiB pipe swings
+// by 2x from run to run with where that is.
+struct pipe_cores {
+    bool pinned = false;
+    cpu_set_t writer{}, reader{}, before{};
+};
+
+const pipe_cores& cores() {
+    static const pipe_cores c = [] {
+        pipe_cores p;
+        const char* env = std::getenv("BENCH_PIPE_CORES");
+        int w = -1;
+        int r = -1;
+        if (env == nullptr || std::sscanf(env, "%d,%d", &w, &r) != 2 || w < 0 || r < 0 || w >= CPU_SETSIZE ||
+            r >= CPU_SETSIZE) {
+            return p;
+        }
+        CPU_SET(w, &p.writer);
+        CPU_SET(r, &p.reader);
+        p.pinned = sched_getaffinity(0, sizeof p.before, &p.before) == 0;
+        return p;
+    }();
+    return c;
+}
+
+// Moves this process, and so what it spawns next, to the cores in set.
+void run_on(const cpu_set_t& set) {
+    if (cores().pinned && sched_setaffinity(0, sizeof set, &set) != 0) {
+        std::perror("sched_setaffinity");
+        std::exit(2);
+    }
+}
 
 // Starts `cat path` writing into a new pipe; read_end gets the pipe's other
 // end. A separate writer process, as a judge's pipe has, not a thread of
@@ -128,8 +165,15 @@ double run(const command& c) {
     int cat_out = -1;
     pid_t cat_pid = -1;
     if (!c.cat.empty()) {
+        run_on(cores().writer);
         cat_pid = start_cat(c.cat, cat_out);
+        run_on(cores().reader);
         posix_spawn_file_actions_adddup2(&fa, cat_out, 0);
+        // The clock starts once cat's first bytes are in the pipe, as a
+        // judge's writer has started before the checker does.
+        pollfd ready{cat_out, POLLIN, 0};
+        while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+        }
     } else if (c.piped != nullptr) {
         posix_spawn_file_actions_adddup2(&fa, feed.read_end(), 0);
     } else {
@@ -138,12 +182,13 @@ double run(const command& c) {
     for (const int fd : {1, 2}) posix_spawn_file_actions_addopen(&fa, fd, "/dev/null", O_WRONLY, 0);
     timespec t0{};
     timespec t1{};
-    clock_gettime(CLOCK_MONOTONIC, &t0);  // cat, when there is one, started before: it fills the pipe as a judge's writer would
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "can't run %s\n", argv[0]);
         std::exit(2);
     }
+    if (!c.cat.empty()) run_on(cores().before);
     feed.start();
     if (cat_out >= 0) close(cat_out);
     int status = 0;
@@ -213,21 +258,40 @@ struct row {
     command other;
     int rounds;
     const char* target;
+    // A second floor timed in the same rounds, printed as a row of its own.
+    const char* also_against = nullptr;
+    command also = {};
+    const char* also_target = "";
 };
 
-void report(const row& r) {
-    std::vector<double> mine;
-    std::vector<double> theirs;
-    run(r.checker);  // warm the page cache and the binaries
-    run(r.other);
-    for (int i = 0; i < r.rounds; ++i) {
-        mine.push_back(run(r.checker));
-        theirs.push_back(run(r.other));
+// Medians of the commands run in the same rounds. Two alternate; three run
+// in an order that turns by one every round, since a program run right
+// after itself starts faster.
+std::vector<double> medians(const std::vector<const command*>& cmds, int rounds) {
+    std::vector<std::vector<double>> t(cmds.size());
+    for (const command* c : cmds) run(*c);  // warm the page cache and the binaries
+    const std::size_t n = cmds.size();
+    for (int i = 0; i < rounds; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t k = n == 2 ? j : (j + static_cast<std::size_t>(i)) % n;
+            t[k].push_back(run(*cmds[k]));
+        }
     }
+    std::vector<double> m;
+    for (const std::vector<double>& v : t) m.push_back(median(v));
+    return m;
+}
+
+void report(const row& r) {
+    std::vector<const command*> cmds = {&r.checker, &r.other};
+    if (r.also_against != nullptr) cmds.push_back(&r.also);
+    const std::vector<double> m = medians(cmds, r.rounds);
     const long rss = peak_rss_kib(r.checker);
-    const double a = median(mine);
-    const double b = median(theirs);
-    std::printf("| %s | %.3f | %s | %.3f | %.2f | %s | %ld |\n", r.name, a, r.against, b, a / b, r.target, rss);
+    std::printf("| %s | %.3f | %s | %.3f | %.2f | %s | %ld |\n", r.name, m[0], r.against, m[1], m[0] / m[1], r.target, rss);
+    if (r.also_against != nullptr) {
+        std::printf("| %s | %.3f | %s | %.3f | %.2f | %s | %ld |\n", r.name, m[0], r.also_against, m[2], m[0] / m[2],
+                    r.also_target, rss);
+    }
     std::fflush(stdout);
 }
 
@@ -298,10 +362,99 @@ std::string palindrome(std::int64_t n, std::int64_t (&cnt)[26]) {
     return pal + '\n';
 }
 
+// One size of the growth table: 10^e letters and the medians in ms.
+struct growth_point {
+    int e;
+    double checker, floor, peer;
+};
+
+// The growth table as a picture: ms against letters, both axes log10, one
+// line each for the checker, the read(2) floor and the fscanf peer. Plain
+// SVG, a few KiB, that a browser shows as it is.
+void write_growth_svg(const std::string& path, const std::vector<growth_point>& pts) {
+    if (pts.empty()) return;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) {
+        std::perror(path.c_str());
+        return;
+    }
+    double lo = pts[0].floor;
+    double hi = lo;
+    for (const growth_point& p : pts) {
+        lo = std::min({lo, p.checker, p.floor, p.peer});
+        hi = std::max({hi, p.checker, p.floor, p.peer});
+    }
+    const int y0 = static_cast<int>(std::floor(std::log10(lo)));
+    const int y1 = static_cast<int>(std::ceil(std::log10(hi)));
+    const int x0 = pts.front().e;
+    const int x1 = pts.back().e;
+    const double left = 64, right = 620, top = 44, bottom = 332;
+    const auto x_at = [&](double e) { return left + (e - x0) * (right - left) / std::max(1, x1 - x0); };
+    const auto y_at = [&](double ms) {
+        return bottom - (std::log10(ms) - y0) * (bottom - top) / std::max(1, y1 - y0);
+    };
+    std::fprintf(f, "<!-- SPDX-License-Identifier: MIT -->\n");
+    std::fprintf(f, "<!-- Written by bench/bench.cpp (checker_bench) from the figures of its growth table. -->\n");
+    std::fprintf(f,
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"380\" viewBox=\"0 0 640 380\" "
+                 "font-family=\"sans-serif\" font-size=\"12\">\n");
+    std::fprintf(f, "<rect width=\"640\" height=\"380\" fill=\"white\"/>\n");
+    std::fprintf(f, "<text x=\"320\" y=\"22\" text-anchor=\"middle\" font-size=\"14\">"
+                    "A palindrome from a file: median ms against letters, both axes log</text>\n");
+    for (int y = y0; y <= y1; ++y) {
+        const double v = std::pow(10.0, y);
+        std::fprintf(f, "<line x1=\"%.0f\" y1=\"%.1f\" x2=\"%.0f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", left, y_at(v), right,
+                     y_at(v));
+        std::fprintf(f, "<text x=\"%.0f\" y=\"%.1f\" text-anchor=\"end\">%g</text>\n", left - 6, y_at(v) + 4, v);
+    }
+    for (int x = x0; x <= x1; ++x) {
+        std::fprintf(f, "<line x1=\"%.1f\" y1=\"%.0f\" x2=\"%.1f\" y2=\"%.0f\" stroke=\"#ddd\"/>\n", x_at(x), top,
+                     x_at(x), bottom);
+        std::fprintf(f, "<text x=\"%.1f\" y=\"%.0f\" text-anchor=\"middle\">10<tspan dy=\"-5\" font-size=\"9\">%d"
+                        "</tspan></text>\n", x_at(x), bottom + 18, x);
+    }
+    std::fprintf(f, "<rect x=\"%.0f\" y=\"%.0f\" width=\"%.0f\" height=\"%.0f\" fill=\"none\" stroke=\"#888\"/>\n", left,
+                 top, right - left, bottom - top);
+    std::fprintf(f, "<text x=\"%.0f\" y=\"%.0f\" text-anchor=\"middle\">letters in the answer</text>\n",
+                 (left + right) / 2, bottom + 40);
+    std::fprintf(f, "<text transform=\"translate(16 %.0f) rotate(-90)\" text-anchor=\"middle\">ms, median</text>\n",
+                 (top + bottom) / 2);
+    struct series {
+        const char* name;
+        const char* colour;
+        const char* dash;
+        double growth_point::*ms;
+    };
+    const series lines[] = {
+        {"fscanf peer", "#c0392b", "6 3", &growth_point::peer},
+        {"read(2) floor", "#555555", "2 3", &growth_point::floor},
+        {"16_checker", "#1f5fbf", "none", &growth_point::checker},
+    };
+    int row = 0;
+    for (const series& l : lines) {
+        std::fprintf(f, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" stroke-dasharray=\"%s\" points=\"",
+                     l.colour, l.dash);
+        for (const growth_point& p : pts) std::fprintf(f, "%.1f,%.1f ", x_at(p.e), y_at(p.*l.ms));
+        std::fprintf(f, "\"/>\n");
+        for (const growth_point& p : pts) {
+            std::fprintf(f, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"><title>%s, 10^%d letters: %.3f ms"
+                            "</title></circle>\n", x_at(p.e), y_at(p.*l.ms), l.colour, l.name, p.e, p.*l.ms);
+        }
+        const double ly = top + 18 + 18 * row++;
+        std::fprintf(f, "<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" stroke=\"%s\" stroke-width=\"2\" "
+                        "stroke-dasharray=\"%s\"/>\n", left + 12, ly - 4, left + 40, ly - 4, l.colour, l.dash);
+        std::fprintf(f, "<text x=\"%.0f\" y=\"%.0f\">%s</text>\n", left + 46, ly, l.name);
+    }
+    std::fprintf(f, "</svg>\n");
+    if (std::fclose(f) != 0) std::perror(path.c_str());
+}
+
 // How the cost grows with the answer: the checker, the read(2) floor and the
 // fscanf peer on palindromes of 10^3 to 10^8 letters from a file, run for
 // run in the same rounds. With BENCH_CHECKER_BEFORE=path another checker
-// (an earlier build) runs in the same rounds too, for a side-by-side.
+// (an earlier build) runs in the same rounds too, for a side-by-side. The
+// figures are drawn as bench/growth.svg, or at BENCH_GROWTH_SVG (none when
+// it is empty).
 //
 // Whatever runs right after the peer pays for it (on a 10^7-letter file,
 // 0.2-0.7 ms more than the same program later in the round), and a program
@@ -315,6 +468,7 @@ void growth_table(const std::string& dir) {
     std::printf("|---|---|---|---|---|---|%s\n", before != nullptr ? "---|---|" : "");
     const std::string in = dir + "/growth.in";
     const std::string ans = dir + "/growth.ans";
+    std::vector<growth_point> points;
     std::int64_t n = 1000;
     for (int e = 3; e <= 8; ++e, n *= 10) {
         std::int64_t cnt[26];
@@ -347,14 +501,19 @@ void growth_table(const std::string& dir) {
         if (before != nullptr) std::printf(" %.3f | %.2f |", m[3], m[3] / m[1]);
         std::printf("\n");
         std::fflush(stdout);
+        points.push_back({e, m[0], m[1], m[2]});
     }
     unlink(in.c_str());
     unlink(ans.c_str());
+    const char* svg = std::getenv("BENCH_GROWTH_SVG");
+    const std::string svg_path = svg != nullptr ? svg : GROWTH_SVG_PATH;
+    if (!svg_path.empty()) write_growth_svg(svg_path, points);
 }
 
 }  // namespace
 
-// `checker_bench growth` prints the growth table alone.
+// `checker_bench growth` prints the growth table alone, `checker_bench
+// judges` the judge builds' table alone.
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a reader that stops early must not kill the feeder
     char tmpl[] = "/tmp/checker_bench.XXXXXX";
@@ -362,8 +521,9 @@ int main(int argc, char** argv) {
     const std::string dir = tmpl;
     const auto at = [&](const char* name) { return dir + "/" + name; };
 
-    growth_table(dir);
-    if (argc > 1 && std::string(argv[1]) == "growth") {
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only != "judges") growth_table(dir);
+    if (only == "growth") {
         rmdir(dir.c_str());
         return 0;
     }
@@ -396,6 +556,15 @@ int main(int argc, char** argv) {
     const std::string example_ans = std::string(EXAMPLE_DIR) + "/answer.txt";
     const command noop{{NOOP_PATH}, 0};
     const command checker_aba{{checker, at("aba.in"), at("aba.ans")}, 0};
+    // The piped answer comes from `cat`, a separate process, as a judge's
+    // pipe does; the floors read it on the pipe as it is and on a 1 MiB pipe.
+    const auto by_cat = [&](const std::string& program) {
+        command c{{program, at("pal.in"), "/dev/stdin"}, 0};
+        c.cat = at("pal.ans");
+        return c;
+    };
+    const command floor_pipe = by_cat(READ_FLOOR_PATH);
+    const command floor_raised = by_cat(READ_FLOOR_RAISED_PATH);
     std::vector<row> rows = {
         {"small test (the example)", {{checker, example_in, example_ans}, 0}, "static no-op", noop, 3000, "<= 1.10"},
     };
@@ -416,9 +585,8 @@ int main(int argc, char** argv) {
         {"10,000,001-letter palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "fscanf peer",
          {{FSCANF_PEER_PATH, at("pal.in"), at("pal.ans")}, 0}, 30, "<= 0.20"},
         // A pipe can't be read from both ends: the checker holds the front half, five bits a letter.
-        {"10,000,001-letter palindrome, piped", {{checker, at("pal.in"), "/dev/stdin"}, 0, "", &pal},
-         "read(2) floor on the pipe", {{READ_FLOOR_PATH, at("pal.in"), "/dev/stdin"}, 0, "", &pal}, 60,
-         "peak RSS about total x 5/16"},
+        {"10,000,001-letter palindrome, piped by cat", by_cat(checker), "read(2) floor, default pipe", floor_pipe, 60,
+         "peak RSS about total x 5/16", "read(2) floor, 1 MiB pipe", floor_raised, "<= 1.25"},
         {"aba + 256 MiB more token", {{checker, at("aba.in"), at("aba_long.ans")}, 0}, "checker on aba", checker_aba,
          1000, "<= 1.5, < 4 MiB"},
         {"/dev/zero as the answer", {{checker, at("aba.in"), "/dev/zero"}, 1}, "checker on aba", checker_aba, 1000,
@@ -480,15 +648,18 @@ int main(int argc, char** argv) {
         });
     }
 #endif
-    std::printf("| case | checker ms | against | its ms | ratio | target | checker peak RSS KiB |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
-    for (const row& r : rows) report(r);
+    if (only != "judges") {
+        std::printf("| case | checker ms | against | its ms | ratio | target | checker peak RSS KiB |\n");
+        std::printf("|---|---|---|---|---|---|---|\n");
+        for (const row& r : rows) report(r);
+    }
 
     // ---- The single file as judges build it. Each build's rows against
     // floors in the same rounds: its start-up against the static no-op and,
     // when linked dynamically, against an empty program built the same way;
-    // the 10M answer from a file and from a pipe that `cat` fills; the
-    // whitespace run. BENCH_JUDGE_BUILDS="name=dir,..." names other builds
+    // the 10M answer from a file, and from a pipe that `cat` fills against
+    // both pipe floors (the pipe as it is, and widened to 1 MiB) in the same
+    // rounds; the whitespace run. BENCH_JUDGE_BUILDS="name=dir,..." names other builds
     // instead (each dir holding 16_checker and empty).
     {
         struct judge_build {
@@ -519,13 +690,12 @@ int main(int argc, char** argv) {
                 {"g++ -O2 -std=gnu++23 -static", d + "/gxx-gnu23-static", false, "O2"},
                 {"g++ -O0 (dynamic)", d + "/gxx-O0", true, "O0"},
                 {"clang++ -O2 -static", d + "/clangxx-O2-static", false, "O2"},
+                {"clang++ -O2 (dynamic)", d + "/clangxx-O2", true, "O2"},
             };
         }
         std::printf("\n| judge build | case | checker ms | against | its ms | ratio | target |\n");
         std::printf("|---|---|---|---|---|---|---|\n");
         const command floor_file{{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0};
-        command floor_pipe{{READ_FLOOR_PATH, at("pal.in"), "/dev/stdin"}, 0};
-        floor_pipe.cat = at("pal.ans");
         const command floor_spaces{{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0};
         const auto line = [](const std::string& build, const char* what, const char* against, double a, double b,
                              const char* target) {
@@ -560,10 +730,11 @@ int main(int argc, char** argv) {
             // move by a tenth between runs of 60.
             pair(command{{exe, at("pal.in"), at("pal.ans")}, 0}, floor_file, 200, x, y);
             line(b.name, "10M palindrome, file", "read(2) floor", x, y, o2 ? "<= 1.25" : "<= 1.6");
-            command piped{{exe, at("pal.in"), "/dev/stdin"}, 0};
-            piped.cat = at("pal.ans");
-            pair(piped, floor_pipe, 120, x, y);
-            line(b.name, "10M palindrome, piped by cat", "read(2) floor, piped by cat", x, y, o2 ? "<= 1.15" : "<= 2.0");
+            // Both floors in the same rounds: the pipe as cat made it, and widened.
+            const command piped = by_cat(exe);
+            const std::vector<double> m = medians({&piped, &floor_pipe, &floor_raised}, 120);
+            line(b.name, "10M palindrome, piped by cat", "read(2) floor, default pipe", m[0], m[1], o2 ? "<= 1.15" : "<= 2.0");
+            line(b.name, "10M palindrome, piped by cat", "read(2) floor, 1 MiB pipe", m[0], m[2], o2 ? "<= 1.25" : "<= 1.4");
             pair(command{{exe, at("aba.in"), at("spaces.ans")}, 0}, floor_spaces, 100, x, y);
             line(b.name, "64 MiB whitespace, then aba", "read(2) floor", x, y, o2 ? "<= 1.2" : "");
         }

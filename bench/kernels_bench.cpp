@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
     const kernel_set* sets = kernel_sets(n);
     print_cpu();
     for (std::size_t i = 0; i < n; ++i) {
-        std::printf("%s (needs %s): %s\n", sets[i].name, sets[i].needs,
-                    sets[i].supported() ? "runs here" : "not supported by this CPU, skipped");
+        std::printf("%s (targets %s): %s\n", sets[i].name, sets[i].targets,
+                    kernel_supported(sets[i]) ? "runs here" : "not supported by this CPU, skipped");
     }
     std::fflush(stdout);
     // Which kernels are which is read off the names: kernel/version.
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
                                "unpack_letters"}) {
         for (std::size_t i = 0; i < n; ++i) {
             const kernel_set* k = &sets[i];
-            if (!k->supported()) continue;
+            if (!kernel_supported(*k)) continue;
             const std::string name = std::string(kernel) + "/" + k->name;
             const std::string which = kernel;
             if (which == "count_letters") {

@@ -75,6 +75,8 @@ foreach(f IN LISTS binaries)
 endforeach()
 file(COPY_FILE "${SOURCE_DIR}/LICENSE" "${root}/LICENSE")
 file(COPY_FILE "${SOURCE_DIR}/CHANGELOG.md" "${root}/CHANGELOG.md")
+# README.txt's list of judges comes from their pages, as the README's index does.
+run_or_fail(JUDGES ${PYTHON} "${SOURCE_DIR}/judges/index.py" release)
 configure_file("${SOURCE_DIR}/cmake/release_README.txt.in" "${root}/README.txt" @ONLY)
 
 # BUILDINFO: the prebuilt executables in judges/ are copies of bin/'s.

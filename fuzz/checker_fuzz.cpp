@@ -4,7 +4,8 @@
 // and without reasons, and checks that their verdicts agree and, where the
 // counts are simple, that each scan's reason is the one worked out plainly
 // for its own order (outside in for a file, front to back for a pipe). With
-// reasons or without, each scan's outcome is the same.
+// reasons or without, each scan's outcome is the same, and the head that
+// the contestant's text is made from is the answer's first bytes.
 //
 // The first byte picks how the rest is used:
 //   bits 0-1  0: raw, split by the next byte; 1: 26 small counts from 26 bytes,
@@ -29,6 +30,7 @@
 #include "answer_check.h"
 #include "input_file.h"
 #include "letter_counts.h"
+#include "reasons.h"
 #include "fuzz_files.h"
 
 namespace {
@@ -36,8 +38,11 @@ namespace {
 input_file in;
 input_file ans;
 
-// The same calls as main, in the same order; false when the counts can't be read.
-bool judge(const std::string& input, const std::string& answer, bool piped, detail d, verdict& v) {
+// The same calls as main, in the same order, and with reasons the answer's
+// head read first, as the judge protocols read it; false when the counts
+// can't be read.
+bool judge(const std::string& input, const std::string& answer, bool piped, detail d, verdict& v,
+           answer_head& head) {
     const int in_fd = memory_file(input);
     const int ans_fd = piped ? pipe_file(answer) : memory_file(answer);
     if (!in.open(fd_path(in_fd).c_str()) || !ans.open(fd_path(ans_fd).c_str())) abort();
@@ -45,7 +50,12 @@ bool judge(const std::string& input, const std::string& answer, bool piped, deta
     close(ans_fd);
     letter_counts c;
     const bool counted = read_counts(in, c);
-    if (counted) v = check_answer(ans, read_answer(ans), c, d);
+    if (counted) {
+        const answer_token token = read_answer(ans);
+        head = answer_head{};
+        if (d == detail::reason && token == answer_token::present) read_head(ans, head);
+        v = check_answer(ans, token, c, d);
+    }
     in.close();
     ans.close();
     return counted;
@@ -348,11 +358,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     verdict piped;
     verdict quick_file;
     verdict quick_piped;
-    const bool counted = judge(input, answer, false, detail::reason, file);
-    if (judge(input, answer, true, detail::reason, piped) != counted) abort();
-    judge(input, answer, false, detail::status_only, quick_file);
-    judge(input, answer, true, detail::status_only, quick_piped);
+    answer_head file_head;
+    answer_head piped_head;
+    answer_head unused;
+    const bool counted = judge(input, answer, false, detail::reason, file, file_head);
+    if (judge(input, answer, true, detail::reason, piped, piped_head) != counted) abort();
+    judge(input, answer, false, detail::status_only, quick_file, unused);
+    judge(input, answer, true, detail::status_only, quick_piped, unused);
     if (!counted) return 0;
+    // The contestant's text is made from the head alone: it must be the
+    // answer's first bytes past its leading whitespace, however it is read.
+    const std::size_t start = std::min(answer.size(), answer.find_first_not_of(" \t\n\v\f\r"));
+    const std::string first = answer.substr(start, sizeof file_head.bytes);
+    for (const answer_head* h : {&file_head, &piped_head}) {
+        if (h->token != !first.empty() || h->size != (h->token ? first.size() : 0)) abort();
+        if (std::memcmp(h->bytes, first.data(), h->size) != 0) abort();
+    }
     // Every way of reading gives the same verdict; each scan its own reason,
     // and both the same one when the plain reasons agree.
     // A reason never changes the outcome: each scan's verdict with reasons

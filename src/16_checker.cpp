@@ -12,10 +12,11 @@ const char checker_id[] CHECKER_KEEP = CHECKER_ID("16_checker");
 
 namespace {
 
-// The files and their buffers live in static storage, not on the stack: a
-// judge may run the checker with a stack of a few KiB.
+// The files, their buffers and the counts live in static storage, not on
+// the stack: a judge may run the checker with a stack of a few KiB.
 input_file in;
 input_file ans;
+letter_counts c;
 
 }  // namespace
 
@@ -24,8 +25,8 @@ int main(int argc, char** argv) {
     const bool have_in = in.open(argv[1]);
     const bool have_ans = ans.open(argv[2]);
     if (!have_in || !have_ans) return 1;
+    ans.widen_pipe();  // its writer fills the room while the counts are read
 
-    letter_counts c;
     const bool counted = read_counts(in, c);  // all of the counts before any of the answer
     const int status = counted && check_answer(ans, read_answer(ans), c, detail::status_only).accepted() ? 0 : 1;
 

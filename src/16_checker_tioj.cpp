@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "judgement.h"
 #include "os_file.h"
@@ -327,13 +328,37 @@ bool take_meta(const char* path) {
     return taken;
 }
 
+// The pieces of text joined as the inside of a JSON string (quote,
+// backslash and control bytes escaped), in a buffer of its own; cut, if
+// ever, short of what would leave no room in out_text for the JSON around it.
+const char* json_text(const char* text, const char* more) {
+    static char escaped[out_text::room - 96];
+    static const char hex[] = "0123456789abcdef";
+    std::size_t n = 0;
+    for (const char* s : {text, more}) {
+        for (; *s != '\0' && n + 7 < sizeof escaped; ++s) {
+            const auto c = static_cast<unsigned char>(*s);
+            if (c == '"' || c == '\\') {
+                escaped[n++] = '\\';
+                escaped[n++] = *s;
+            } else if (c < 0x20) {
+                for (const char e : {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]}) escaped[n++] = e;
+            } else {
+                escaped[n++] = *s;
+            }
+        }
+    }
+    escaped[n] = '\0';
+    return escaped;
+}
+
 // Writes TIOJ's verdict, its message the pieces of text joined; 0 when all
 // of it was written, else 1. Every message is one of the core's lines or a
 // fault above: it fits out_text whole, escaped, so the JSON is never cut.
 int write_verdict(const char* word, const char* score, const char* text, const char* more = "") {
     out_text out;
     out.add("{\"verdict\": \"").add(word).add("\", \"score\": ").add(score);
-    out.add(", \"message_type\": \"text\", \"message\": \"").add_json(text).add_json(more).add("\"}\n");
+    out.add(", \"message_type\": \"text\", \"message\": \"").add(json_text(text, more)).add("\"}\n");
     return out.to_stream(1) ? 0 : 1;
 }
 

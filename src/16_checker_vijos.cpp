@@ -38,7 +38,7 @@ int main(int argc, char**) {
         out_text().add("usage: judge 3< INPUT < OUTPUT, no arguments; ").add(checker_id).add("\n").to_stream(2);
         return system_error();
     }
-    const judgement& j = judge_fd(input_fd);
+    const judgement& j = judge(nullptr, nullptr, input_fd);
     out_text().add(j.jury).add("\n").to_stream(2);
     if (j.result == outcome::failed) return system_error();
     drain_stdin();

@@ -77,7 +77,10 @@ verdict check_impossible(input_file& ans, const letter_counts& c) {
 
 verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
     verdict v = start(c);
-    letter_tally cnt1{};
+    // The tally in static storage: the scan's kernels below this frame are
+    // wide, and a judge may give the checker 16 KiB of stack.
+    static letter_tally cnt1;
+    cnt1 = letter_tally{};
     // Looked at before the scan moves past the token's first bytes.
     const bool minus_one = d == detail::reason && reads_minus_one(ans);
     const std::int64_t base = ans.offset();

@@ -21,13 +21,17 @@ public:
     input_file(const input_file&) = delete;
     input_file& operator=(const input_file&) = delete;
 
-    // Opens path read-only (binary), or takes standard input or an inherited
-    // descriptor; the cursor starts at the front either way.
+    // Opens path read-only (binary), or takes standard input (0) or another
+    // inherited descriptor; the cursor starts at the front either way.
     bool open(const char* path) { restart(); return file_.open(path); }
-    bool open_stdin() { restart(); return file_.open_stdin(); }
     bool open_fd(int fd) { restart(); return file_.open_fd(fd); }
     bool is_open() const { return file_.is_open(); }
     void close() { file_.close(); }
+    // Widens a pipe before anything is read from it (os_file::widen_pipe),
+    // the front buffer its scratch space; does nothing once a read is made.
+    void widen_pipe() {
+        if (buf_off_ == 0 && len_ == 0) file_.widen_pipe(front_, block);
+    }
 
     // The next byte without consuming it, or -1 at the end of the file or
     // after a read error (failed() tells which).

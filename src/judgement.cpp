@@ -8,6 +8,7 @@
 #include "kernel_attributes.h"
 #include "letter_counts.h"
 #include "os_file.h"
+#include "reasons.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ namespace {
 input_file in;
 input_file ans;
 
-// The judgement of this run, in static storage too, so that no caller's
-// frame holds its texts.
+// The judgement of this run and the counts it reads, in static storage
+// too, so that no caller's frame holds them.
 judgement j;
+letter_counts c;
 
 // A judgement that could not be made: what tells the jury, and the
 // contestant hears only as much as them_too says.
@@ -31,28 +33,37 @@ const judgement& failed(const char* what, const char* them_too) {
 
 const char* const unjudged = "this test can't be judged";
 
-void take(const texts& t) {
-    j.jury = t.jury;
-    j.contestant = t.contestant;
-}
+// The answer's head, read before the rules: the contestant's text is made
+// from it and the outcome alone.
+answer_head head;
 
 // The texts are put together in frames of their own, not in judge()'s,
 // which is still on the stack while the answer is scanned.
-CHECKER_NOINLINE void explain_test(const letter_counts& c) { take(explain(c)); }
-CHECKER_NOINLINE void explain_answer(const verdict& v) { take(explain(v)); }
+CHECKER_NOINLINE void explain_test(const letter_counts& c) {
+    j.jury = explain(c);
+    std::strncpy(j.contestant.text, unjudged, sizeof j.contestant.text - 1);
+}
+CHECKER_NOINLINE void explain_answer(const verdict& v) {
+    j.jury = explain(v);
+    if (v.judged()) j.contestant = tell_contestant(head, v.accepted());
+    else std::strncpy(j.contestant.text, "your output could not be read", sizeof j.contestant.text - 1);
+}
 
 // The judgement of the two files, once the caller has opened them.
 const judgement& judge_open(bool have_in, bool have_ans) {
     if (!have_in) return failed("the test input can't be opened", unjudged);
     if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
+    ans.widen_pipe();  // its writer fills the room while the counts are read
 
-    letter_counts c;
+    c = letter_counts{};
     if (!read_counts(in, c)) {
         failed("the test input can't be read", unjudged);
     } else if (c.fault != test_fault::none) {
         explain_test(c);
     } else {
-        const verdict v = check_answer(ans, read_answer(ans), c, detail::reason);
+        const answer_token token = read_answer(ans);
+        if (token == answer_token::present) read_head(ans, head);
+        const verdict v = check_answer(ans, token, c, detail::reason);
         j.result = !v.judged() ? outcome::failed : v.accepted() ? outcome::accepted : outcome::rejected;
         explain_answer(v);
     }
@@ -63,25 +74,41 @@ const judgement& judge_open(bool have_in, bool have_ans) {
 
 }  // namespace
 
-const judgement& judge(const char* in_path, const char* ans_path) {
+const judgement& judge(const char* in_path, const char* ans_path, int in_fd) {
     j = judgement{};
+    head = answer_head{};
     // Standard input is taken first: were it closed, opening the test input
     // would take its place.
-    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
-    const bool have_in = in.open(in_path);
-    return judge_open(have_in, have_ans);
-}
-
-const judgement& judge_fd(int in_fd) {
-    j = judgement{};
-    const bool have_ans = ans.open_stdin();
-    const bool have_in = in.open_fd(in_fd);
+    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_fd(0);
+    const bool have_in = in_path != nullptr ? in.open(in_path) : in.open_fd(in_fd);
     return judge_open(have_in, have_ans);
 }
 
 void drain_stdin() {
-    if (ans.open_stdin()) ans.drain();
+    if (ans.open_fd(0)) ans.drain();
     ans.close();
+}
+
+namespace {
+
+char text_buffers[out_text::buffers][out_text::room];
+bool text_taken[out_text::buffers];
+
+}  // namespace
+
+out_text::out_text() {
+    for (int i = 0; i < buffers; ++i) {
+        if (!text_taken[i]) {
+            text_taken[i] = true;
+            slot_ = i;
+            bytes_ = text_buffers[i];
+            return;
+        }
+    }
+}
+
+out_text::~out_text() {
+    if (slot_ >= 0) text_taken[slot_] = false;
 }
 
 out_text& out_text::add(const char* s) {
@@ -102,24 +129,6 @@ out_text& out_text::add_xml(const char* s) {
     return *this;
 }
 
-out_text& out_text::add_json(const char* s) {
-    static const char hex[] = "0123456789abcdef";
-    for (; *s != '\0'; ++s) {
-        const auto c = static_cast<unsigned char>(*s);
-        if (c == '"' || c == '\\') {
-            put('\\');
-            put(*s);
-        } else if (c < 0x20) {
-            add("\\u00");
-            put(hex[c >> 4]);
-            put(hex[c & 15]);
-        } else {
-            put(*s);
-        }
-    }
-    return *this;
-}
-
 out_text& out_text::add_number(std::int64_t n) {
     char digits[24];
     std::size_t k = 0;
@@ -134,8 +143,8 @@ out_text& out_text::add_number(std::int64_t n) {
     return *this;
 }
 
-bool out_text::to_stream(int fd) const { return write_stream(fd, bytes_, size_); }
-bool out_text::to_file(const char* path) const { return write_file(path, bytes_, size_); }
+bool out_text::to_stream(int fd) const { return bytes_ != nullptr && write_stream(fd, bytes_, size_); }
+bool out_text::to_file(const char* path) const { return bytes_ != nullptr && write_file(path, bytes_, size_); }
 
 namespace {
 

@@ -20,17 +20,15 @@ enum class outcome {
 struct judgement {
     outcome result = outcome::failed;
     message jury;        // every fact that helps, the hidden test's counts included
-    message contestant;  // only facts about the contestant's own output
+    message contestant;  // the verdict and facts of the answer alone, the same whatever the test
 };
 
 // Judges the answer at ans_path, or on standard input when ans_path is
-// nullptr, against the test input at in_path. The judgement, like the files
-// it reads through, lives in static storage: the next call overwrites it.
-const judgement& judge(const char* in_path, const char* ans_path);
-
-// The same, with the test input on in_fd, a descriptor the process was
-// started with, and the answer on standard input.
-const judgement& judge_fd(int in_fd);
+// nullptr, against the test input at in_path, or on in_fd, a descriptor the
+// process was started with, when in_path is nullptr. The judgement, like
+// the files it reads through, lives in static storage: the next call
+// overwrites it.
+const judgement& judge(const char* in_path, const char* ans_path, int in_fd = -1);
 
 // Reads standard input to its end when it is a pipe or a socket, dropping
 // the bytes in the answer's buffer, for a judge that writes the whole answer
@@ -50,16 +48,23 @@ inline const message& one_channel_text(const judgement& j) {
 }
 
 // Text for one of a protocol's channels, put together in a fixed buffer
-// and then written with one call: no stdio stream, no stack to speak of,
-// and a failed write is seen. What does not fit is cut.
+// and then written with one call: no stdio stream, and a failed write is
+// seen. What does not fit is cut. The buffer is one of a few in static
+// storage, taken while the text is alive: an entry's frame stays on the
+// stack below the whole scan of the answer, and a judge may give the
+// checker 16 KiB. A text made while every buffer is taken holds nothing
+// and fails to be written.
 class out_text {
 public:
+    out_text();
+    ~out_text();
+    out_text(const out_text&) = delete;
+    out_text& operator=(const out_text&) = delete;
+
     out_text& add(const char* s);
     out_text& add(const message& m) { return add(m.text); }
     // s with XML's reserved characters escaped; it is ASCII already.
     out_text& add_xml(const char* s);
-    // s as the inside of a JSON string: quote, backslash and control bytes escaped.
-    out_text& add_json(const char* s);
     out_text& add_number(std::int64_t n);
 
     bool to_stream(int fd) const;          // standard output 1, standard error 2
@@ -69,11 +74,17 @@ public:
     // don't fit in one path.
     bool to_file_in(const char* dir, const char* name) const;
 
+    // Two lines, or one as -appes XML: at most 12 contestant bytes, 7 wide escaped.
+    static constexpr std::size_t room = 384;
+    // How many texts may be alive at once: an entry keeps at most two.
+    static constexpr int buffers = 4;
+
 private:
     void put(char c) {
-        if (size_ < sizeof bytes_) bytes_[size_++] = c;
+        if (bytes_ != nullptr && size_ < room) bytes_[size_++] = c;
     }
 
-    char bytes_[384] = {};  // two lines, or one as -appes XML or JSON: at most 12 contestant bytes, 7 wide escaped
+    int slot_ = -1;  // which buffer, or -1 when none was free
+    char* bytes_ = nullptr;
     std::size_t size_ = 0;
 };

@@ -11,7 +11,12 @@
 #include "kernel_attributes.h"
 #include "kernels.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// -DCHECKER_PLAIN_KERNELS=1 builds the plain loops alone: a reviewer's
+// build, whose every byte goes through code short enough to read.
+#ifndef CHECKER_PLAIN_KERNELS
+#define CHECKER_PLAIN_KERNELS 0
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !CHECKER_PLAIN_KERNELS
 #define CHECKER_X86 1
 #endif
 
@@ -59,7 +64,8 @@ inline void add_totals(const bit_totals& t, int pass, letter_tally& tally) {
 }
 
 // Compiled for AVX2 (and optimised under g++ -O0), as declared here.
-#define CHECKER_AVX2 __attribute__((target("avx2,popcnt"))) CHECKER_OPTIMISED
+#define CHECKER_AVX2_TARGETS "avx2,popcnt"
+#define CHECKER_AVX2 __attribute__((target(CHECKER_AVX2_TARGETS))) CHECKER_OPTIMISED
 
 CHECKER_AVX2 bool count_letters_avx2(const unsigned char* p, std::size_t n, letter_tally& tally);
 CHECKER_AVX2 bool mirrored_avx2(const unsigned char* f, const unsigned char* b, std::size_t n);

@@ -11,7 +11,8 @@
 #include "kernels_avx2.h"
 
 #if CHECKER_X86
-#define CHECKER_AVX512 __attribute__((target("avx512f,avx512bw,popcnt"))) CHECKER_OPTIMISED
+#define CHECKER_AVX512_TARGETS "avx512f,avx512bw,popcnt"
+#define CHECKER_AVX512 __attribute__((target(CHECKER_AVX512_TARGETS))) CHECKER_OPTIMISED
 
 CHECKER_AVX512 bool count_letters_avx512(const unsigned char* p, std::size_t n, letter_tally& tally);
 CHECKER_AVX512 bool mirrored_avx512(const unsigned char* f, const unsigned char* b, std::size_t n);

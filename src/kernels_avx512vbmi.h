@@ -15,7 +15,8 @@
 #include "kernels_avx512.h"
 
 #if CHECKER_X86
-#define CHECKER_AVX512VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512bitalg,gfni,popcnt"))) CHECKER_OPTIMISED
+#define CHECKER_AVX512VBMI_TARGETS "avx512f,avx512bw,avx512vbmi,avx512bitalg,gfni,popcnt"
+#define CHECKER_AVX512VBMI __attribute__((target(CHECKER_AVX512VBMI_TARGETS))) CHECKER_OPTIMISED
 
 CHECKER_AVX512VBMI bool count_letters_vbmi(const unsigned char* p, std::size_t n, letter_tally& tally);
 CHECKER_AVX512VBMI bool count_mirrored_vbmi(const unsigned char* f, const unsigned char* b, std::size_t n,

@@ -3,10 +3,11 @@
 #include "os_file.h"
 
 // Every call the checker makes to the operating system is here. On Linux:
-// openat, read, pread64, lseek, fstat and close to read; for the protocols'
-// output also write, ftruncate, unlink and rt_sigaction. The stdio version
-// serves Windows, which has neither pread nor POSIX open, and any other
-// system.
+// openat, read, pread64, lseek, fstat and close to read; fcntl to widen a
+// piped answer, only when /proc/self/status shows no filter and no tracer;
+// for the protocols' output also write, ftruncate, unlink and rt_sigaction.
+// The stdio version serves Windows, which has neither pread nor POSIX open,
+// and any other system.
 
 #if defined(_WIN32) || defined(CHECKER_STDIO)
 
@@ -76,17 +77,30 @@ bool os_file::open(const char* path) {
     return true;
 }
 
-bool os_file::open_stdin() {
+// Another descriptor than standard input gets a stream of its own, closed
+// with it: the program reads it once. fdopen asks fcntl for the descriptor's
+// mode; opening /dev/fd/N anew would wait for a writer on a FIFO whose
+// writer is done.
+bool os_file::open_fd(int fd) {
     close();
+    if (fd != 0) {
 #if defined(_WIN32)
-    if (_setmode(_fileno(stdin), _O_BINARY) == -1) return false;
+        file_ = _fdopen(fd, "rb");
 #else
-    struct stat st {};
-    if (fstat(fileno(stdin), &st) != 0) return false;  // closed
+        file_ = fdopen(fd, "rb");
 #endif
-    file_ = stdin;
+        if (file_ == nullptr) return false;
+    } else {
+#if defined(_WIN32)
+        if (_setmode(_fileno(stdin), _O_BINARY) == -1) return false;
+#else
+        struct stat st {};
+        if (fstat(fileno(stdin), &st) != 0) return false;  // closed
+#endif
+        file_ = stdin;
+        borrowed_ = true;
+    }
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    borrowed_ = true;
     // A redirected file may be read from anywhere, counted from where the
     // caller left its offset.
     if (is_regular(file_)) {
@@ -94,25 +108,6 @@ bool os_file::open_stdin() {
         positional_ = base_ >= 0;
         if (!positional_) base_ = 0;
     }
-    piped_ = is_pipe(file_);
-    return true;
-}
-
-bool os_file::open_fd(int fd) {
-    if (fd == 0) return open_stdin();
-    close();
-    // A stream of its own on the descriptor, closed with it: the program
-    // reads it once.
-#if defined(_WIN32)
-    file_ = _fdopen(fd, "rb");
-#else
-    // fdopen asks fcntl for the descriptor's mode; opening /dev/fd/N
-    // anew would wait for a writer on a FIFO whose writer is done.
-    file_ = fdopen(fd, "rb");
-#endif
-    if (file_ == nullptr) return false;
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    positional_ = is_regular(file_);
     piped_ = is_pipe(file_);
     return true;
 }
@@ -136,6 +131,9 @@ std::ptrdiff_t os_file::read(unsigned char* out, std::size_t n) {
     return got;
 }
 
+// Windows pipes are left as they are.
+void os_file::widen_pipe(unsigned char*, std::size_t) {}
+
 std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_t n) {
     if (!positional_) return -1;
     // Once moved, the front cursor is found again by its tracked offset,
@@ -148,6 +146,7 @@ std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_
 #else
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,11 +161,10 @@ bool os_file::open(const char* path) {
     if (::fstat(fd_, &st) == 0) {
         positional_ = S_ISREG(st.st_mode);
         piped_ = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+        fifo_ = S_ISFIFO(st.st_mode);
     }
     return true;
 }
-
-bool os_file::open_stdin() { return open_fd(0); }
 
 bool os_file::open_fd(int fd) {
     close();
@@ -182,6 +180,7 @@ bool os_file::open_fd(int fd) {
         base_ = at;
     }
     piped_ = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    fifo_ = S_ISFIFO(st.st_mode);
     return true;
 }
 
@@ -190,7 +189,7 @@ bool os_file::is_open() const { return fd_ >= 0; }
 void os_file::close() {
     if (fd_ >= 0 && !borrowed_) ::close(fd_);
     fd_ = -1;
-    borrowed_ = positional_ = piped_ = false;
+    borrowed_ = positional_ = piped_ = fifo_ = false;
     base_ = 0;
 }
 
@@ -212,6 +211,70 @@ std::ptrdiff_t os_file::read_at(std::int64_t off, unsigned char* out, std::size_
     }
     return static_cast<std::ptrdiff_t>(have);
 }
+
+#if defined(__linux__) && defined(F_SETPIPE_SZ)
+
+namespace {
+
+// The text of a small /proc file in the n bytes at buf, NUL-terminated;
+// false when it can't be read whole.
+bool read_proc(const char* path, unsigned char* buf, std::size_t n) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::size_t have = 0;
+    bool whole = false;
+    while (have + 1 < n) {
+        const ssize_t got = ::read(fd, buf + have, n - 1 - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    buf[have] = '\0';
+    return whole;
+}
+
+// The number after name (a line's start, with its colon) in text, or -1.
+long proc_number(const unsigned char* text, const char* name) {
+    const char* at = std::strstr(reinterpret_cast<const char*>(text), name);
+    if (at == nullptr) return -1;
+    at += std::strlen(name);
+    while (*at == ' ' || *at == '\t') ++at;
+    if (*at < '0' || *at > '9') return -1;
+    long v = 0;
+    for (; *at >= '0' && *at <= '9' && v < (1L << 30); ++at) v = v * 10 + (*at - '0');
+    return v;
+}
+
+}  // namespace
+
+void os_file::widen_pipe(unsigned char* scratch, std::size_t n) {
+    constexpr int want = 1 << 20;
+    if (!fifo_ || fd_ < 0) return;
+    // A filter may kill on fcntl, and a tracer (a ptrace sandbox) may too;
+    // this file is read with the calls that read any file. "Seccomp: 0" is
+    // no filter; a kernel that doesn't say is taken as one that may have one.
+    if (!read_proc("/proc/self/status", scratch, n) || proc_number(scratch, "\nSeccomp:") != 0 ||
+        proc_number(scratch, "\nTracerPid:") != 0) {
+        return;
+    }
+    const int now = ::fcntl(fd_, F_GETPIPE_SZ);
+    if (now < 0 || now >= want) return;  // never shrunk
+    if (::fcntl(fd_, F_SETPIPE_SZ, want) >= 0 || errno != EPERM) return;
+    // More than an unprivileged process may ask for: as much as it may.
+    if (!read_proc("/proc/sys/fs/pipe-max-size", scratch, n)) return;
+    const long most = proc_number(scratch, "");
+    if (most > now && most < want) static_cast<void>(::fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(most)));
+}
+
+#else
+
+void os_file::widen_pipe(unsigned char*, std::size_t) {}
+
+#endif
 
 #endif
 

@@ -19,10 +19,9 @@ public:
 
     // Opens path read-only, in binary mode. False when it can't be opened.
     bool open(const char* path);
-    // Takes standard input, in binary mode. False when there is none.
-    bool open_stdin();
-    // Takes a descriptor the process was started with (a judge may hand the
-    // test input on fd 3), in binary mode. False when it is not open.
+    // Takes a descriptor the process was started with, in binary mode:
+    // standard input (0), or another (a judge may hand the test input on 3).
+    // False when it is not open.
     bool open_fd(int fd);
     bool is_open() const;
     void close();
@@ -43,6 +42,15 @@ public:
     // Gives how many, fewer only at the end of the file, or -1 on an error.
     std::ptrdiff_t read_at(std::int64_t off, unsigned char* out, std::size_t n);
 
+    // Asks for a larger pipe when the file is a pipe (not a socket, a
+    // terminal or a regular file) and the process runs under no system-call
+    // filter and no tracer, which could kill it on a call they don't list:
+    // up to 1 MiB, as far as the system allows, where it holds less. Its
+    // writer may then run 1 MiB ahead of the reader, not 64 KiB. The n
+    // bytes at scratch hold what it reads of /proc on the way; a refusal
+    // changes nothing. Linux only; elsewhere it does nothing.
+    void widen_pipe(unsigned char* scratch, std::size_t n);
+
 private:
     bool positional_ = false;
     bool piped_ = false;
@@ -56,6 +64,7 @@ private:
     std::int64_t front_ = 0; // bytes read at the front cursor since
 #else
     int fd_ = -1;
+    bool fifo_ = false;  // a pipe, not a socket
 #endif
 };
 

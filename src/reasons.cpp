@@ -282,10 +282,22 @@ bool explain_back(input_file& ans, const unsigned char* p, const unsigned char* 
 bool reads_minus_one(input_file& ans) {
     const unsigned char* p = nullptr;
     const std::size_t k = ans.look(p, 64);
+    return reads_minus_one(p, k);
+}
+
+bool reads_minus_one(const unsigned char* p, std::size_t k) {
     if (k < 2 || p[0] != '-') return false;
     std::size_t i = 1;
     while (i < k && p[i] == '0') ++i;
     return i < k && p[i] == '1' && (i + 1 == k ? k < 64 : !is_digit(p[i + 1]));
+}
+
+void read_head(input_file& ans, answer_head& h) {
+    const unsigned char* p = nullptr;
+    const std::size_t k = ans.look(p, sizeof h.bytes);
+    std::memcpy(h.bytes, p, k);
+    h.size = static_cast<std::uint8_t>(k);
+    h.token = k > 0 && !is_space(p[0]);
 }
 
 // In a frame of its own: check_palindrome's is on the stack all through the

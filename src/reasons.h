@@ -50,6 +50,14 @@ struct scan_fault {
 // 1 and no further digit), judged from its first 64 bytes without consuming
 // them: looked at before the scan moves past them.
 bool reads_minus_one(input_file& ans);
+// The same for the k bytes at p, the token's first 64 or, where the answer
+// ends sooner, all of them.
+bool reads_minus_one(const unsigned char* p, std::size_t k);
+
+// The answer's head, for the contestant's text: the first 64 bytes from the
+// cursor, where read_answer left it, looked at without consuming them. It
+// is read whatever the test, before the rules, and they never see it.
+void read_head(input_file& ans, answer_head& h);
 
 // The reason for the fault f met by the scan of the n bytes from file
 // offset base: sets v.why to too_short, not_a_letter or pair_differs and

@@ -83,7 +83,7 @@ const std::vector<call> pc2_calls = {
 
 // A test input and an answer for a validator that stops reading early: the
 // verdict is known from the first bytes, the answer goes on well past what a
-// pipe holds.
+// pipe holds, widened to 1 MiB too.
 struct early_verdict {
     const char* name;
     std::string input;
@@ -92,10 +92,10 @@ struct early_verdict {
 };
 const std::vector<early_verdict>& early_verdicts() {
     static const std::vector<early_verdict> all = {
-        {"70,000 bytes, the first no letter", ab_2_1, std::string(70000, 'x'), 43},
-        {"a long token, a short total", ab_2_1, "aab" + std::string(200000, 'b'), 43},
-        {"a right answer, then 200,000 bytes", ab_2_1, "aba\n" + std::string(200000, 'z'), 42},
-        {"a broken test", "2 1 0", std::string(200000, 'a'), 1},
+        {"2,000,000 bytes, the first no letter", ab_2_1, std::string(2000000, 'x'), 43},
+        {"a long token, a short total", ab_2_1, "aab" + std::string(2000000, 'b'), 43},
+        {"a right answer, then 2,000,000 bytes", ab_2_1, "aba\n" + std::string(2000000, 'z'), 42},
+        {"a broken test", "2 1 0", std::string(2000000, 'a'), 1},
     };
     return all;
 }
@@ -127,7 +127,7 @@ const check pc2_own[] = {
          EXPECT_TRUE(run_pc2_on(dir, ab_2_1, setup, {}, "16_checker_kattis").feed_cut);
      }},
     {"failures_read_the_pipe_to_its_end_too", [] {
-         const std::string answer(200000, 'a');
+         const std::string answer(2000000, 'a');
          run_setup setup;
          setup.piped_input = &answer;
          {

@@ -201,7 +201,7 @@ const check tioj_own[] = {
              const char* says;
          };
          const ended cases[] = {
-             {"TLE", ab_2_1, "aba", "TLE", "your output is a palindrome of exactly the right letters"},
+             {"TLE", ab_2_1, "aba", "TLE", ""},
              {"SIG", ab_2_1, "abb", "SIG", nullptr},
              {"OLE", ab_2_1, "aba", "OLE", nullptr},
              {"TLE", "2 1 0", "aba", "EE", "the test input holds 3 counts, not 26"},
@@ -215,9 +215,14 @@ const check tioj_own[] = {
                  tioj_meta(dir.write("in", e.input), dir.path() + "/ans", dir.write("out", e.output), e.original);
              const tioj_json j = tioj_reads(run_meta(dir, meta));
              EXPECT_EQ(j.verdict, e.verdict);
-             if (e.says != nullptr) {
-                 EXPECT_EQ(j.message, e.says);
+             if (e.says == nullptr) continue;
+             // "" stands for the contestant's line, as the core gives it.
+             std::string says = e.says;
+             if (says.empty()) {
+                 says = expected_texts({e.original, bytes_of(e.input), bytes_of(e.output), outcome::accepted, {}})
+                            .contestant.text;
              }
+             EXPECT_EQ(j.message, says);
          }
      }},
     {"meta_missing_or_unreadable_and_no_meta_are_judge_errors", [] {

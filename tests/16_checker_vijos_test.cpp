@@ -143,10 +143,10 @@ const check vijos_own[] = {
              const char* out;
          };
          const early cases[] = {
-             {"70,000 bytes, the first no letter", ab_2_1, std::string(70000, 'x'), "2 0\n"},
-             {"a long token, a short total", ab_2_1, "aab" + std::string(200000, 'b'), "2 0\n"},
-             {"a right answer, then 200,000 bytes", ab_2_1, "aba\n" + std::string(200000, 'z'), "1 100\n"},
-             {"a broken test", "2 1 0", std::string(200000, 'a'), "8 0\n"},
+             {"2,000,000 bytes, the first no letter", ab_2_1, std::string(2000000, 'x'), "2 0\n"},
+             {"a long token, a short total", ab_2_1, "aab" + std::string(2000000, 'b'), "2 0\n"},
+             {"a right answer, then 2,000,000 bytes", ab_2_1, "aba\n" + std::string(2000000, 'z'), "1 100\n"},
+             {"a broken test", "2 1 0", std::string(2000000, 'a'), "8 0\n"},
          };
          for (const early& e : cases) {
              const program_result r = run_piped(e.input, e.answer);
@@ -157,7 +157,7 @@ const check vijos_own[] = {
          // (where the tests run against one build alone, there is none).
          if (!std::filesystem::exists(program_path("16_checker_kattis"))) return;
          const temp_dir dir;
-         const std::string answer = "aab" + std::string(200000, 'b');
+         const std::string answer = "aab" + std::string(2000000, 'b');
          run_setup setup;
          setup.piped_input = &answer;
          EXPECT_TRUE(run_program("16_checker_kattis", {dir.write("input", ab_2_1), dir.path(), dir.path()}, setup)
@@ -165,7 +165,7 @@ const check vijos_own[] = {
      }},
     {"arguments_are_a_system_error_that_drains_the_pipe", [] {
          // jd4 gives none: a call with some is not jd4's, and says how it is called.
-         const program_result r = run_piped(ab_2_1, std::string(200000, 'a'), {"input", "output"});
+         const program_result r = run_piped(ab_2_1, std::string(2000000, 'a'), {"input", "output"});
          EXPECT_EQ(r.status, 1);
          EXPECT_EQ(r.out, "8 0\n");
          EXPECT_EQ(one_line(r.err, "stderr").substr(0, 6), "usage:");

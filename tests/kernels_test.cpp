@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel_sets.h"
+#include "kernels_avx2.h"  // CHECKER_X86
 
 namespace {
 
@@ -35,7 +36,7 @@ class Kernel : public ::testing::TestWithParam<std::size_t> {
 protected:
     void SetUp() override {
         k = all_sets()[GetParam()];
-        if (!k->supported()) GTEST_SKIP() << k->name << " not run: this CPU lacks one of " << k->needs;
+        if (!kernel_supported(*k)) GTEST_SKIP() << k->name << " not run: this CPU lacks one of " << k->targets;
     }
     const kernel_set* k = nullptr;
 };
@@ -77,7 +78,7 @@ const unsigned char near_letters[] = {
 TEST(KernelsPlain, HandCheckedResults) {
     const kernel_set& k = plain();
     EXPECT_STREQ(k.name, "plain");
-    EXPECT_TRUE(k.supported());
+    EXPECT_TRUE(kernel_supported(k));
 
     letter_tally t{};
     t[3] = 5;  // counts are added to what is there
@@ -139,6 +140,71 @@ TEST(KernelsPlain, HandCheckedResults) {
     EXPECT_EQ(back, letters);
 }
 
+// What each target attribute name asks of the CPU and the system.
+std::uint32_t features_of_target(const std::string& t) {
+    const std::uint32_t avx512 = feature_ymm_state | feature_zmm_state;
+    if (t == "popcnt") return feature_popcnt;
+    if (t == "avx2") return feature_avx2 | feature_ymm_state;
+    if (t == "avx512f") return feature_avx512f | avx512;
+    if (t == "avx512bw") return feature_avx512bw | avx512;
+    if (t == "avx512vbmi") return feature_avx512vbmi | avx512;
+    if (t == "avx512bitalg") return feature_avx512bitalg | avx512;
+    if (t == "gfni") return feature_gfni;
+    ADD_FAILURE() << "no feature known for the target " << t;
+    return ~0u;
+}
+
+// Each version needs at least what its loops are compiled for.
+TEST(KernelSets, FeaturesCoverTargets) {
+    for (const kernel_set* k : all_sets()) {
+        std::uint32_t used = 0;
+        std::string targets = k->targets;
+        std::size_t at = 0;
+        while (at < targets.size()) {
+            std::size_t comma = targets.find(',', at);
+            if (comma == std::string::npos) comma = targets.size();
+            used |= features_of_target(targets.substr(at, comma - at));
+            at = comma + 1;
+        }
+        EXPECT_EQ(used & ~k->features, 0u) << k->name << " is compiled for " << k->targets;
+    }
+}
+
+// For every feature missing alone, the version picked needs nothing
+// missing: the words of a CPU that has everything else, less one cpuid bit
+// (or one register state the system does not save).
+TEST(KernelSets, DispatchNeedsNothingMissing) {
+    struct missing {
+        const char* name;
+        std::uint32_t leaf1_ecx, leaf7_ebx, leaf7_ecx;  // the bit cleared
+        bool ymm, zmm;                                  // the state not saved
+        std::uint32_t feature;
+    };
+    const missing table[] = {
+        {"popcnt", 1u << 23, 0, 0, false, false, feature_popcnt},
+        {"avx2", 0, 1u << 5, 0, false, false, feature_avx2},
+        {"avx512f", 0, 1u << 16, 0, false, false, feature_avx512f},
+        {"avx512bw", 0, 1u << 30, 0, false, false, feature_avx512bw},
+        {"avx512vbmi", 0, 0, 1u << 1, false, false, feature_avx512vbmi},
+        {"gfni", 0, 0, 1u << 8, false, false, feature_gfni},
+        {"avx512bitalg", 0, 0, 1u << 12, false, false, feature_avx512bitalg},
+        {"ymm state", 0, 0, 0, true, false, feature_ymm_state},
+        {"zmm state", 0, 0, 0, false, true, feature_zmm_state},
+    };
+    const cpu_words everything{~0u, ~0u, ~0u, true, true};
+    const std::vector<const kernel_set*> sets = all_sets();
+    EXPECT_EQ(&kernels_for(cpu_features_of(everything)), sets.back()) << "a CPU with everything runs the widest";
+    EXPECT_EQ(&kernels_for(0), sets.front()) << "a CPU with nothing runs the plain loops";
+    for (const missing& m : table) {
+        const cpu_words w{~m.leaf1_ecx, ~m.leaf7_ebx, ~m.leaf7_ecx, !m.ymm, !m.zmm};
+        const std::uint32_t have = cpu_features_of(w);
+        EXPECT_EQ(have & m.feature, 0u) << "a CPU without " << m.name << " is said to have it";
+        const kernel_set& k = kernels_for(have);
+        EXPECT_EQ(k.features & ~have, 0u) << "without " << m.name << ", " << k.name << " is picked";
+        EXPECT_EQ(k.features & m.feature, 0u) << "without " << m.name << ", " << k.name << " is picked";
+    }
+}
+
 TEST(KernelSets, PlainFirstAndDispatchAgrees) {
     const std::vector<const kernel_set*> sets = all_sets();
     ASSERT_FALSE(sets.empty());
@@ -148,11 +214,13 @@ TEST(KernelSets, PlainFirstAndDispatchAgrees) {
             EXPECT_STRNE(sets[i]->name, sets[j]->name);
         }
     }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if CHECKER_X86
     EXPECT_GE(sets.size(), 3u);  // avx2 and avx512bw are built in on x86-64
+#else
+    EXPECT_EQ(sets.size(), 1u);  // elsewhere, and in the plain build, the plain loops alone
 #endif
     for (const kernel_set* k : sets) {
-        std::printf("[          ] %s %s\n", k->name, k->supported() ? "runs here" : "not run here");
+        std::printf("[          ] %s %s\n", k->name, kernel_supported(*k) ? "runs here" : "not run here");
     }
 
     // The public entry points give what plain gives.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,6 +39,8 @@ struct world {
     sink err = sink::null;
     rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE, bytes
     rlim_t stack = 0;              // RLIMIT_STACK, bytes; 0 leaves it
+    bool fixed_layout = false;     // address randomization off, so that the stack's top is the same every run
+    std::size_t env_bytes = 0;     // the size of the one environment variable, or no environment at all
     strings sandbox;               // the launcher's options, or none for no filter
 };
 
@@ -95,11 +98,14 @@ ending run_in(const world& w, const std::string& dir, const strings& args) {
                            aim(2, w.err, err_file, fds[1]) && dup2(open(w.in.c_str(), O_RDONLY), 0) == 0 &&
                            (w.fd3.empty() || dup2(open(w.fd3.c_str(), O_RDONLY), 3) == 3) &&
                            setrlimit(RLIMIT_FSIZE, &fsize) == 0 && (w.stack == 0 || setrlimit(RLIMIT_STACK, &stack) == 0);
-        // No environment, as a judge's sandbox gives: a 16 KiB stack holds
-        // the environment's strings too, and a static C library's start-up
-        // needs most of what is left once they pass a few KiB.
-        char* no_env[] = {nullptr};
-        if (ready) execve(argv[0], argv.data(), no_env);
+        // No environment, as a judge's sandbox gives, or one of a given
+        // size: a 16 KiB stack holds the environment's strings too, and a
+        // static C library's start-up needs most of what is left once they
+        // pass about 2 KiB.
+        std::string padding = "PADDING=" + std::string(w.env_bytes, 'x');
+        char* env[] = {w.env_bytes > 0 ? &padding[0] : nullptr, nullptr};
+        if (ready && w.fixed_layout && personality(ADDR_NO_RANDOMIZE) == -1) _exit(126);
+        if (ready) execve(argv[0], argv.data(), env);
         _exit(126);
     }
     close(fds[1]);
@@ -294,6 +300,7 @@ TEST_P(output, right_on_a_16_kib_stack) {
     const protocol& p = GetParam();
     world w;
     w.stack = 16 * 1024;
+    w.env_bytes = 2048;
     const small_test t;
     const long_test& l = ten_million();
     for (int run = 0; run < 200; ++run) {
@@ -303,6 +310,71 @@ TEST_P(output, right_on_a_16_kib_stack) {
                                       small ? (accepted ? t.right : t.wrong) : (accepted ? l.right : l.wrong));
         ASSERT_EQ(e.signal, 0) << "run " << run << ": " << e;
         ASSERT_EQ(e.status, expected(p, accepted, false)) << "run " << run;
+    }
+}
+
+// With the stack's top fixed and no environment, the whole run of a small
+// test, the C library's start-up included, fits in one 4 KiB page: the
+// limit below allows one page and no more. The texts are put together
+// without printf, whose frames alone would take a page.
+TEST_P(output, a_small_test_in_one_page_of_stack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own frames need more stack";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' own frames need more stack";
+#endif
+#endif
+    const protocol& p = GetParam();
+    world w;
+    w.stack = 6 * 1024;
+    w.fixed_layout = true;
+    const small_test t;
+    const struct {
+        const std::string& input;
+        const std::string& answer;
+        int status;
+    } runs[] = {{t.input, t.right, p.accepted}, {t.input, t.wrong, p.rejected}, {t.broken, t.right, p.failed}};
+    for (const auto& r : runs) {
+        const ending e = run_protocol(p, w, r.input, r.answer);
+        EXPECT_EQ(e.signal, 0) << e;
+        EXPECT_EQ(e.status, r.status);
+    }
+}
+
+// The same for the silent checker and the two input validators, which
+// read the test on standard input: 0 or 42 for a sound one.
+TEST(one_page_of_stack, silent_checker_and_validators) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own frames need more stack";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' own frames need more stack";
+#endif
+#endif
+    world w;
+    w.stack = 6 * 1024;
+    w.fixed_layout = true;
+    const small_test t;
+    const temp_dir dir;
+    const std::string& d = dir.path();
+    const struct {
+        strings args;
+        std::string in;
+        int status;
+    } runs[] = {
+        {{program_path("16_checker"), t.input, t.right}, "/dev/null", 0},
+        {{program_path("16_checker"), t.input, t.wrong}, "/dev/null", 1},
+        {{program_path("16_validator")}, t.input, 0},
+        {{program_path("16_validator")}, t.broken, 3},
+        {{program_path("16_validator_kattis")}, t.input, 42},
+        {{program_path("16_validator_kattis")}, t.broken, 43},
+    };
+    for (const auto& r : runs) {
+        w.in = r.in;
+        const ending e = run_in(w, d, r.args);
+        EXPECT_EQ(e.signal, 0) << r.args[0] << " on " << r.in << ": " << e;
+        EXPECT_EQ(e.status, r.status) << r.args[0] << " on " << r.in;
     }
 }
 

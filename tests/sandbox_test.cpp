@@ -298,6 +298,129 @@ TEST(sandboxed_files, size_zero_file_with_data) {
     }
 }
 
+// A piped answer's pipe is widened before it is read, where no filter is on,
+// so that its writer may run 1 MiB ahead of the reader. Under
+// the launcher's filter, which kills on fcntl, the pipe is left as it is and
+// the verdict holds. Each program that may take its answer from a pipe, the
+// answer written into the pipe before the program starts, the pipe's size
+// read from this process's copy of its read end once the program has gone.
+struct piped_run {
+    ending end;
+    int size = -1;  // the answer's pipe's capacity afterwards
+};
+
+piped_run run_piped(const std::vector<std::string>& args, const std::string& answer) {
+    piped_run r;
+    std::array<int, 2> fds{-1, -1};
+    if (pipe2(fds.data(), O_CLOEXEC) != 0) return r;
+    const bool fed = answer.size() < 4096 && write(fds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    close(fds[1]);
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    for (const int fd : {1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    r.end.spawned = fed && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (r.end.spawned && waitpid(pid, &r.end.wstatus, 0) != pid) r.end.spawned = false;
+    r.size = fcntl(fds[0], F_GETPIPE_SZ);
+    close(fds[0]);
+    return r;
+}
+
+// The size a widened pipe has here: 1 MiB, or as much as an unprivileged
+// process may ask for when that is less.
+int widened_size() {
+    int most = 0;
+    std::ifstream f("/proc/sys/fs/pipe-max-size");
+    if (geteuid() == 0 || !(f >> most) || most > 1 << 20) most = 1 << 20;
+    return most;
+}
+
+// Whether this process runs under a system-call filter or a tracer, as a
+// container's runtime or a debugger puts it: the programs it starts inherit
+// either, and then leave their pipes as they are.
+bool filtered_here() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    bool said = false;
+    while (std::getline(f, line)) {
+        if (line.rfind("Seccomp:", 0) == 0) said = true;
+        if ((line.rfind("Seccomp:", 0) == 0 || line.rfind("TracerPid:", 0) == 0) &&
+            line.find_first_not_of(" \t0", line.find(':') + 1) != std::string::npos) {
+            return true;
+        }
+    }
+    return !said;
+}
+
+int default_size() {
+    std::array<int, 2> fds{-1, -1};
+    if (pipe(fds.data()) != 0) return -1;
+    const int size = fcntl(fds[0], F_GETPIPE_SZ);
+    close(fds[0]);
+    close(fds[1]);
+    return size;
+}
+
+TEST(piped_answer, pipe_widened_outside_a_filter_only) {
+    struct program {
+        const char* name;
+        std::vector<std::string> (*args)(const std::string& dir);
+        int accepted;
+        int rejected;
+        std::vector<std::string> sandbox;  // the launcher's options its run needs
+    };
+    const std::vector<program> programs = {
+        {"16_checker", [](const std::string& d) { return std::vector<std::string>{d + "/input", "/dev/stdin"}; }, 0,
+         1, {"--alloc"}},
+        {"16_checker_testlib",
+         [](const std::string& d) { return std::vector<std::string>{d + "/input", "/dev/stdin", d + "/jury"}; }, 0, 1,
+         {"--alloc", "--write", "--signals"}},
+        {"16_checker_kattis", [](const std::string& d) { return std::vector<std::string>{d + "/input", d + "/jury", d}; },
+         42, 43, {"--alloc", "--write", "--create", "--signals"}},
+        {"16_checker_pc2", [](const std::string& d) { return std::vector<std::string>{d + "/input", d + "/jury", d}; },
+         42, 43, {"--alloc", "--write", "--create", "--signals"}},
+    };
+#if defined(CHECKER_STDIO)
+    const int widened = default_size();  // the stdio build reads as Windows does, and asks for nothing
+#else
+    const int widened = filtered_here() ? default_size() : widened_size();
+#endif
+    const int plain = default_size();
+    ASSERT_GT(plain, 0);
+    const temp_dir dir;
+    dir.write("input", ab_2_1);
+    dir.write("jury", "aba\n");
+    for (const program& p : programs) {
+        const std::string path = program_path(p.name);
+        for (const bool accepted : {true, false}) {
+            const std::string answer = accepted ? "aba\n" : "abb\n";
+            const int status = accepted ? p.accepted : p.rejected;
+            std::vector<std::string> args{path};
+            const std::vector<std::string> more = p.args(dir.path());
+            args.insert(args.end(), more.begin(), more.end());
+            const piped_run open = run_piped(args, answer);
+            EXPECT_TRUE(exits_with(open.end, status)) << p.name << " on " << answer;
+            EXPECT_EQ(open.size, widened) << p.name << " on " << answer;
+#ifdef SANDBOX_RUN
+            if (is_dynamic(path)) continue;  // the filter holds the static build
+            std::vector<std::string> boxed{SANDBOX_RUN};
+            boxed.insert(boxed.end(), p.sandbox.begin(), p.sandbox.end());
+            boxed.push_back("--");
+            boxed.insert(boxed.end(), args.begin(), args.end());
+            const piped_run filtered = run_piped(boxed, answer);
+            EXPECT_TRUE(exits_with(filtered.end, status)) << p.name << " on " << answer << " under the filter";
+            EXPECT_EQ(filtered.size, plain) << p.name << " on " << answer << " under the filter";
+#endif
+        }
+    }
+}
+
 }  // namespace
 
 // The test input validators under the strictest filter a validator needs
@@ -329,8 +452,11 @@ validator_run run_validator(const std::string& program, const std::string& path)
     posix_spawn_file_actions_adddup2(&actions, fd, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // No environment, as a judge's sandbox gives: under a 16 KiB stack the
+    // C library's start-up has no room to spare for a developer's.
+    char* no_env[] = {nullptr};
     pid_t pid = 0;
-    r.end.spawned = !args.empty() && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    r.end.spawned = !args.empty() && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), no_env) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (r.end.spawned && waitpid(pid, &r.end.wstatus, 0) != pid) r.end.spawned = false;
     r.offset = lseek(fd, 0, SEEK_CUR);

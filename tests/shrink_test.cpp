@@ -88,7 +88,7 @@ TEST(shrinking_answer, cut_after_the_first_read_is_rejected) {
                 judge_cut(input, dir.write("answer", s), &k, d, v);
                 EXPECT_FALSE(v.accepted());
                 // Whatever the verdict holds must make a line that can be printed.
-                EXPECT_NE(explain(v).jury.text[0], '\0');
+                EXPECT_NE(explain(v).text[0], '\0');
             }
         }
     }

@@ -10,7 +10,9 @@
 
 #include "answer_check.h"
 #include "input_file.h"
+#include "judgement.h"
 #include "letter_counts.h"
+#include "reasons.h"
 #include "texts.h"
 #include "test_files.h"
 
@@ -167,12 +169,16 @@ namespace {
 input_file table_in;
 input_file table_ans;
 
-verdict judged(const temp_dir& dir, const std::string& input, const std::string& answer) {
+// The verdict, and in head the answer's head as judge() reads it.
+verdict judged(const temp_dir& dir, const std::string& input, const std::string& answer, answer_head& head) {
     EXPECT_TRUE(table_in.open(dir.write("input", input).c_str()));
     EXPECT_TRUE(table_ans.open(dir.write("answer", answer).c_str()));
     letter_counts c;
     EXPECT_TRUE(read_counts(table_in, c));
-    const verdict v = check_answer(table_ans, read_answer(table_ans), c, detail::reason);
+    const answer_token token = read_answer(table_ans);
+    head = answer_head{};
+    if (token == answer_token::present) read_head(table_ans, head);
+    const verdict v = check_answer(table_ans, token, c, detail::reason);
     table_in.close();
     table_ans.close();
     return v;
@@ -244,9 +250,12 @@ TEST(texts, every_verdict_fits_one_short_line) {
     const temp_dir dir;
     for (const verdict_case& c : verdict_cases()) {
         if (c.broken_test) continue;
-        const texts t = explain(judged(dir, c.input, c.answer));
-        EXPECT_TRUE(one_short_line(t.jury.text)) << c.name << ": " << t.jury.text;
-        EXPECT_TRUE(one_short_line(t.contestant.text)) << c.name << ": " << t.contestant.text;
+        answer_head h;
+        const verdict v = judged(dir, c.input, c.answer, h);
+        const message jury = explain(v);
+        const message you = tell_contestant(h, v.accepted());
+        EXPECT_TRUE(one_short_line(jury.text)) << c.name << ": " << jury.text;
+        EXPECT_TRUE(one_short_line(you.text)) << c.name << ": " << you.text;
     }
 }
 
@@ -256,7 +265,9 @@ TEST(texts, contestant_names_only_the_answer) {
     const temp_dir dir;
     for (const verdict_case& c : verdict_cases()) {
         if (c.broken_test) continue;
-        const std::string line = explain(judged(dir, c.input, c.answer)).contestant.text;
+        answer_head h;
+        const verdict v = judged(dir, c.input, c.answer, h);
+        const std::string line = tell_contestant(h, v.accepted()).text;
         SCOPED_TRACE(std::string(c.name) + ": " + line);
         std::string rest;
         for (const std::string& piece : quoted(line, rest)) {
@@ -277,44 +288,53 @@ TEST(texts, contestant_names_only_the_answer) {
     }
 }
 
-// Counts changed so that the verdict's reason and the answer's bytes it
-// names stay the same: the contestant's text must stay the same too, though
-// the total, the letters counted, their tallies and the odd ones change.
-TEST(texts, contestant_text_does_not_follow_the_counts) {
+// Every answer of the table against every sound test of the table and
+// variants of them (reversed, a count raised): the jury's text follows the
+// test, the contestant's only the answer and whether it is accepted.
+TEST(texts, contestant_text_follows_only_the_answer_and_verdict) {
     const temp_dir dir;
-    int compared = 0;
-    int jury_changed = 0;
+    std::vector<std::string> inputs;
     for (const verdict_case& c : verdict_cases()) {
         std::array<long long, 26> cnt{};
         if (c.broken_test || !counts_in(c.input, cnt)) continue;
-        const verdict v = judged(dir, c.input, c.answer);
-        const texts t = explain(v);
-        std::vector<std::array<long long, 26>> variants;
+        inputs.push_back(c.input);
         std::array<long long, 26> reversed{};
         for (std::size_t i = 0; i < 26; ++i) reversed[i] = cnt[25 - i];
-        variants.push_back(reversed);
-        for (const long long add : {1, 2, 7}) {
-            for (const std::size_t letter : {std::size_t{0}, std::size_t{24}, std::size_t{25}}) {
-                std::array<long long, 26> more = cnt;
-                more[letter] += add;
-                variants.push_back(more);
-            }
-        }
-        for (const auto& other : variants) {
-            const verdict w = judged(dir, text_of(other), c.answer);
-            const bool same_facts = w.why == v.why && w.at == v.at && w.at2 == v.at2 && w.first == v.first &&
-                                    w.second == v.second && w.length == v.length && w.exact == v.exact &&
-                                    w.at_eof == v.at_eof && w.more == v.more;
-            if (!same_facts) continue;
-            ++compared;
-            const texts u = explain(w);
-            EXPECT_STREQ(u.contestant.text, t.contestant.text) << c.name << " with counts " << text_of(other);
-            if (std::string(u.jury.text) != t.jury.text) ++jury_changed;
+        inputs.push_back(text_of(reversed));
+        for (const std::size_t letter : {std::size_t{0}, std::size_t{25}}) {
+            std::array<long long, 26> more = cnt;
+            more[letter] += 1;
+            inputs.push_back(text_of(more));
         }
     }
-    // The variants must often keep the reason while changing what the jury hears.
-    EXPECT_GT(compared, 100);
-    EXPECT_GT(jury_changed, 50);
+    std::sort(inputs.begin(), inputs.end());
+    inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+    int shared = 0;
+    int jury_changed = 0;
+    for (const verdict_case& c : verdict_cases()) {
+        if (c.broken_test) continue;
+        // The first text seen for each verdict, and the jury's with it.
+        std::string seen[2];
+        std::string jury[2];
+        for (const std::string& input : inputs) {
+            const std::string in_path = dir.write("input", input);
+            const std::string ans_path = dir.write("answer", c.answer);
+            const judgement& j = judge(in_path.c_str(), ans_path.c_str());
+            ASSERT_NE(j.result, outcome::failed) << c.name;
+            const std::size_t k = j.result == outcome::accepted ? 0 : 1;
+            if (seen[k].empty()) {
+                seen[k] = j.contestant.text;
+                jury[k] = j.jury.text;
+                continue;
+            }
+            ++shared;
+            EXPECT_EQ(j.contestant.text, seen[k]) << c.name << " with counts " << input;
+            if (jury[k] != j.jury.text) ++jury_changed;
+        }
+    }
+    // The tests must often give an answer one verdict while telling the jury other facts.
+    EXPECT_GT(shared, 1000);
+    EXPECT_GT(jury_changed, 300);
 }
 
 // The longest facts a verdict can hold still fit: ten-digit positions and
@@ -346,17 +366,32 @@ TEST(texts, longest_facts_fit) {
         }
     }
     for (const verdict& v : all) {
-        const texts t = explain(v);
-        EXPECT_TRUE(one_short_line(t.jury.text)) << t.jury.text;
-        EXPECT_TRUE(one_short_line(t.contestant.text)) << t.contestant.text;
+        const message jury = explain(v);
+        EXPECT_TRUE(one_short_line(jury.text)) << jury.text;
+    }
+    // The contestant's: heads whose first bytes quote four characters wide,
+    // whose bad byte or end comes last in the head, or that read as numbers.
+    std::vector<std::string> heads = {std::string(64, '\x80'), "-" + std::string(62, '0') + "1",
+                                      "+" + std::string(63, '9'), std::string(64, 'z')};
+    for (const char last : {'\x80', '\x0b', ' ', '"'}) heads.push_back(std::string(63, 'q') + last);
+    for (const char first : {'\x80', '\x0b', '"', '9'}) heads.push_back(std::string(1, first) + std::string(62, 'q'));
+    heads.push_back(std::string(12, '\x80') + "\n");
+    for (const std::string& s : heads) {
+        answer_head h;
+        h.token = true;
+        h.size = static_cast<std::uint8_t>(s.size());
+        std::copy(s.begin(), s.end(), h.bytes);
+        for (const bool accepted : {false, true}) {
+            const message you = tell_contestant(h, accepted);
+            EXPECT_TRUE(one_short_line(you.text)) << you.text;
+        }
     }
     letter_counts c;
     c.fault = test_fault::too_large;
     c.fault_letter = -1;
     c.total = 4294967294;
-    const texts t = explain(c);
-    EXPECT_TRUE(one_short_line(t.jury.text)) << t.jury.text;
-    EXPECT_STREQ(t.contestant.text, "this test can't be judged");
+    const message jury = explain(c);
+    EXPECT_TRUE(one_short_line(jury.text)) << jury.text;
 }
 
 }  // namespace

@@ -94,12 +94,12 @@ def body(c):
     judged = run_vijos(c, exe)
     c.fixtures("judge.cc as foo (C++11 -O2, fd 3 and stdin FIFOs)", judged)
     # A long answer whose verdict is known early: read to its end all the same.
-    long_bad = c.write("long_bad", b"racecra" + b"a" * 300000 + b"\n")
-    long_good = c.write("long_good", b"racecar\n" + b"z" * 300000)
+    long_bad = c.write("long_bad", b"racecra" + b"a" * 3000000 + b"\n")
+    long_good = c.write("long_good", b"racecar\n" + b"z" * 3000000)
     seen = (judged(c.input, long_good), judged(c.input, long_bad), judged(c.broken, long_bad))
     if seen != (jc.ACCEPTED, jc.REJECTED, jc.FAILED):
-        raise jc.Fault(f"300,000-byte answers: {seen}")
-    c.seen.append("300,000-byte answers piped: accepted rejected failed, none cut")
+        raise jc.Fault(f"3,000,000-byte answers: {seen}")
+    c.seen.append("3,000,000-byte answers piped: accepted rejected failed, none cut")
     c.table("judge.cc as jd4 builds it", "protocol/vijos.*:faults/output.*/vijos", {"16_checker_vijos": exe})
 
 
