@@ -91,4 +91,20 @@ if [ ${#failures[@]} -gt 0 ]; then
 fi
 echo "release: contents, SHA256SUMS, versions and judges/ as built"
 echo "== the release's judges/, as each judge takes it"
-CHECKER_JUDGES_DIR="$root/judges" bash .ci/portable.sh
+# Each room's loader check on the unpacked folder, CHECKER_JOBS at a time;
+# each prints its one line, the failures are named after them all.
+cmake --build "$build" -j "$jobs" --target checker_tests > /dev/null
+export root build work
+# shellcheck disable=SC2016  # $1 is the inner shell's
+printf '%s\n' judges/*/check.py | xargs -P "$jobs" -n 1 bash -c \
+  'python3 "$1" "$root/judges" --tests "$build/tests/checker_tests" > "$work/${1//\//-}.log" 2>&1 ||
+   echo "$1" > "$work/${1//\//-}.failed"' _
+for check in judges/*/check.py; do
+  cat "$work/${check//\//-}.log"
+  [ ! -e "$work/${check//\//-}.failed" ] || failures+=("$check")
+done
+if [ ${#failures[@]} -gt 0 ]; then
+  printf 'release: judges/ fails %s\n' "${failures[@]}"
+  exit 1
+fi
+echo "release: every judge's check passes on the release's judges/"

@@ -427,7 +427,7 @@ void write_growth_svg(const std::string& path, const std::vector<growth_point>& 
     };
     const series lines[] = {
         {"fscanf peer", "#c0392b", "6 3", &growth_point::peer},
-        {"read(2) floor", "#555555", "2 3", &growth_point::floor},
+        {"read floor", "#555555", "2 3", &growth_point::floor},
         {"16_checker", "#1f5fbf", "none", &growth_point::checker},
     };
     int row = 0;
@@ -529,7 +529,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
 
-    // A 10,000,001-letter palindrome of pseudo-random letters, and its counts.
+    // A 10M palindrome of pseudo-random letters, and its counts.
     const std::int64_t n = 10000001;
     std::int64_t cnt[26] = {};
     const std::string pal = palindrome(n, cnt);
@@ -566,32 +566,32 @@ int main(int argc, char** argv) {
     const command floor_pipe = by_cat(READ_FLOOR_PATH);
     const command floor_raised = by_cat(READ_FLOOR_RAISED_PATH);
     std::vector<row> rows = {
-        {"small test (the example)", {{checker, example_in, example_ans}, 0}, "static no-op", noop, 3000, "<= 1.10"},
+        {"small test", {{checker, example_in, example_ans}, 0}, "static no-op", noop, 3000, "<= 1.10"},
     };
 #ifdef TESTLIB_PATH
-    rows.push_back({"small test, testlib protocol", {{TESTLIB_PATH, example_in, example_ans, example_ans}, 0},
+    rows.push_back({"small test, testlib", {{TESTLIB_PATH, example_in, example_ans, example_ans}, 0},
                     "static no-op", noop, 3000, "<= 1.10"});
 #endif
 #ifdef KATTIS_PATH
     // Exit 42 is its acceptance; its answer comes on standard input.
-    rows.push_back({"small test, CLICS protocol",
+    rows.push_back({"small test, CLICS",
                     {{KATTIS_PATH, example_in, example_ans, feedback}, 42, example_ans, nullptr,
                      {feedback + "/judgemessage.txt", feedback + "/teammessage.txt"}},
                     "static no-op", noop, 3000, "<= 1.10"});
 #endif
     rows.insert(rows.end(), {
-        {"10,000,001-letter palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "open + read(2) floor",
+        {"10M palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "read floor",
          {{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0}, 60, "<= 1.6"},
-        {"10,000,001-letter palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "fscanf peer",
+        {"10M palindrome", {{checker, at("pal.in"), at("pal.ans")}, 0}, "fscanf peer",
          {{FSCANF_PEER_PATH, at("pal.in"), at("pal.ans")}, 0}, 30, "<= 0.20"},
         // A pipe can't be read from both ends: the checker holds the front half, five bits a letter.
-        {"10,000,001-letter palindrome, piped by cat", by_cat(checker), "read(2) floor, default pipe", floor_pipe, 60,
-         "peak RSS about total x 5/16", "read(2) floor, 1 MiB pipe", floor_raised, "<= 1.25"},
+        {"10M, piped", by_cat(checker), "floor, 64 KiB pipe", floor_pipe, 60,
+         "RSS ~ total x 5/16", "floor, 1 MiB pipe", floor_raised, "<= 1.25"},
         {"aba + 256 MiB more token", {{checker, at("aba.in"), at("aba_long.ans")}, 0}, "checker on aba", checker_aba,
          1000, "<= 1.5, < 4 MiB"},
         {"/dev/zero as the answer", {{checker, at("aba.in"), "/dev/zero"}, 1}, "checker on aba", checker_aba, 1000,
          "at once"},
-        {"64 MiB whitespace, then aba", {{checker, at("aba.in"), at("spaces.ans")}, 0}, "open + read(2) floor",
+        {"64 MiB blanks, aba", {{checker, at("aba.in"), at("spaces.ans")}, 0}, "read floor",
          {{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0}, 40, "<= 1.2"},
     });
     // The cost of a reason: the protocol programs on a 10M answer whose fault
@@ -629,27 +629,27 @@ int main(int argc, char** argv) {
         const command silent_zero{{checker, at("zero.in"), at("zero.ans")}, 1};
         const command silent_dev_zero{{checker, at("zero.in"), "/dev/zero"}, 1};
         rows.insert(rows.end(), {
-            {"10M, outermost pair differs, testlib", {{TESTLIB_PATH, at("pal.in"), at("far.ans"), at("far.ans")}, 1},
-             "open + read(2) floor", floor_far, 60, "<= 1.3"},
-            {"10M, outermost pair differs, CLICS", {{KATTIS_PATH, at("pal.in"), at("far.ans"), feedback}, 43,
-             at("far.ans"), nullptr, msg}, "open + read(2) floor", floor_far, 60, "<= 1.3"},
+            {"10M, outer pair differs, testlib", {{TESTLIB_PATH, at("pal.in"), at("far.ans"), at("far.ans")}, 1},
+             "read floor", floor_far, 60, "<= 1.3"},
+            {"10M, outer pair differs, CLICS", {{KATTIS_PATH, at("pal.in"), at("far.ans"), feedback}, 43,
+             at("far.ans"), nullptr, msg}, "read floor", floor_far, 60, "<= 1.3"},
             {"10M, tally differs, testlib", {{TESTLIB_PATH, at("tally.in"), at("pal.ans"), at("pal.ans")}, 1},
-             "open + read(2) floor", floor_tally, 60, "<= 1.3"},
+             "read floor", floor_tally, 60, "<= 1.3"},
             {"10M, tally differs, silent checker", {{checker, at("tally.in"), at("pal.ans")}, 1},
-             "open + read(2) floor", floor_tally, 60, "(for comparison)"},
+             "read floor", floor_tally, 60, "(for comparison)"},
             {"10M, tally differs, CLICS", {{KATTIS_PATH, at("tally.in"), at("pal.ans"), feedback}, 43, at("pal.ans"),
-             nullptr, msg}, "open + read(2) floor", floor_tally, 60, "<= 1.3"},
+             nullptr, msg}, "read floor", floor_tally, 60, "<= 1.3"},
             {"2^31-1 zero bytes, testlib", {{TESTLIB_PATH, at("zero.in"), at("zero.ans"), at("zero.ans")}, 1},
-             "silent checker on it", silent_zero, 300, "about 1"},
+             "silent on it", silent_zero, 300, "about 1"},
             {"2^31-1 zero bytes, CLICS", {{KATTIS_PATH, at("zero.in"), at("zero.ans"), feedback}, 43, at("zero.ans"),
-             nullptr, msg}, "silent checker on it", silent_zero, 300, "about 1"},
+             nullptr, msg}, "silent on it", silent_zero, 300, "about 1"},
             {"/dev/zero, CLICS on stdin", {{KATTIS_PATH, at("zero.in"), at("zero.ans"), feedback}, 43, "/dev/zero",
-             nullptr, msg}, "silent checker on /dev/zero", silent_dev_zero, 300, "about 1"},
+             nullptr, msg}, "silent on /dev/zero", silent_dev_zero, 300, "about 1"},
         });
     }
 #endif
     if (only != "judges") {
-        std::printf("| case | checker ms | against | its ms | ratio | target | checker peak RSS KiB |\n");
+        std::printf("| case | ms | against | its ms | ratio | target | RSS KiB |\n");
         std::printf("|---|---|---|---|---|---|---|\n");
         for (const row& r : rows) report(r);
     }
@@ -685,15 +685,15 @@ int main(int argc, char** argv) {
         } else {
             const std::string d = JUDGE_BUILD_DIR;
             builds = {
-                {"g++ -O2 -std=c++17 (dynamic)", d + "/gxx-O2", true, "O2"},
+                {"g++ -O2 -std=c++17 dyn", d + "/gxx-O2", true, "O2"},
                 {"g++ -O2 -static", d + "/gxx-O2-static", false, "O2"},
                 {"g++ -O2 -std=gnu++23 -static", d + "/gxx-gnu23-static", false, "O2"},
-                {"g++ -O0 (dynamic)", d + "/gxx-O0", true, "O0"},
+                {"g++ -O0 dyn", d + "/gxx-O0", true, "O0"},
                 {"clang++ -O2 -static", d + "/clangxx-O2-static", false, "O2"},
-                {"clang++ -O2 (dynamic)", d + "/clangxx-O2", true, "O2"},
+                {"clang++ -O2 dyn", d + "/clangxx-O2", true, "O2"},
             };
         }
-        std::printf("\n| judge build | case | checker ms | against | its ms | ratio | target |\n");
+        std::printf("\n| build | case | ms | against | its ms | ratio | target |\n");
         std::printf("|---|---|---|---|---|---|---|\n");
         const command floor_file{{READ_FLOOR_PATH, at("pal.in"), at("pal.ans")}, 0};
         const command floor_spaces{{READ_FLOOR_PATH, at("aba.in"), at("spaces.ans")}, 0};
@@ -724,19 +724,19 @@ int main(int argc, char** argv) {
             line(b.name, "small test", "static no-op", x, y, b.dynamic && o2 ? "<= 1.15" : "<= 1.10");
             if (b.dynamic) {
                 pair(small, command{{b.dir + "/empty"}, 0}, 1500, x, y);
-                line(b.name, "small test", "empty program, same build", x, y, "");
+                line(b.name, "small test", "empty, same build", x, y, "");
             }
             // More rounds than the rows above: on a shared machine these ratios
             // move by a tenth between runs of 60.
             pair(command{{exe, at("pal.in"), at("pal.ans")}, 0}, floor_file, 200, x, y);
-            line(b.name, "10M palindrome, file", "read(2) floor", x, y, o2 ? "<= 1.25" : "<= 1.6");
+            line(b.name, "10M, file", "read floor", x, y, o2 ? "<= 1.25" : "<= 1.6");
             // Both floors in the same rounds: the pipe as cat made it, and widened.
             const command piped = by_cat(exe);
             const std::vector<double> m = medians({&piped, &floor_pipe, &floor_raised}, 120);
-            line(b.name, "10M palindrome, piped by cat", "read(2) floor, default pipe", m[0], m[1], o2 ? "<= 1.15" : "<= 2.0");
-            line(b.name, "10M palindrome, piped by cat", "read(2) floor, 1 MiB pipe", m[0], m[2], o2 ? "<= 1.25" : "<= 1.4");
+            line(b.name, "10M, piped", "floor, 64 KiB pipe", m[0], m[1], o2 ? "<= 1.15" : "<= 2.0");
+            line(b.name, "10M, piped", "floor, 1 MiB pipe", m[0], m[2], o2 ? "<= 1.25" : "<= 1.4");
             pair(command{{exe, at("aba.in"), at("spaces.ans")}, 0}, floor_spaces, 100, x, y);
-            line(b.name, "64 MiB whitespace, then aba", "read(2) floor", x, y, o2 ? "<= 1.2" : "");
+            line(b.name, "64 MiB blanks, aba", "read floor", x, y, o2 ? "<= 1.2" : "");
         }
     }
     // ---- end of the judge builds

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "answer_check.h"
+#include "answer_head.h"
 #include "input_file.h"
 #include "letter_counts.h"
 #include "reasons.h"

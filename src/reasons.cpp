@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "answer_head.h"
 #include "kernel_attributes.h"
 
 namespace {

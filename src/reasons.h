@@ -54,11 +54,6 @@ bool reads_minus_one(input_file& ans);
 // ends sooner, all of them.
 bool reads_minus_one(const unsigned char* p, std::size_t k);
 
-// The answer's head, for the contestant's text: the first 64 bytes from the
-// cursor, where read_answer left it, looked at without consuming them. It
-// is read whatever the test, before the rules, and they never see it.
-void read_head(input_file& ans, answer_head& h);
-
 // The reason for the fault f met by the scan of the n bytes from file
 // offset base: sets v.why to too_short, not_a_letter or pair_differs and
 // the facts that go with it, or to unreadable when the window can't be

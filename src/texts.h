@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "letter_counts.h"
+#include "answer_head.h"
 #include "verdict.h"
 
 // One line of plain English, NUL-terminated, without a newline, of at most

@@ -35,15 +35,6 @@ struct excerpt {
     bool cut = false;  // the token goes on past these bytes
 };
 
-// The first bytes of the answer's first token and what follows them, as
-// read before any rule looks at the answer: what the contestant may be told
-// is made from these alone, which are the same whatever the test.
-struct answer_head {
-    bool token = false;            // a token follows the leading whitespace
-    unsigned char bytes[64] = {};  // the bytes from the token's first on
-    std::uint8_t size = 0;         // how many: fewer than 64 only where the answer ends
-};
-
 struct verdict {
     reason why = reason::unreadable;
     std::int64_t total = 0;

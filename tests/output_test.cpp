@@ -334,7 +334,9 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
         const std::string& input;
         const std::string& answer;
         int status;
-    } runs[] = {{t.input, t.right, p.accepted}, {t.input, t.wrong, p.rejected}, {t.broken, t.right, p.failed}};
+    } runs[] = {{t.input, t.right, p.accepted},
+                {t.input, t.wrong, p.rejected},
+                {t.broken, t.right, p.broken >= 0 ? p.broken : p.failed}};
     for (const auto& r : runs) {
         const ending e = run_protocol(p, w, r.input, r.answer);
         EXPECT_EQ(e.signal, 0) << e;

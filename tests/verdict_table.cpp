@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "answer_check.h"
+#include "answer_head.h"
 #include "input_file.h"
 #include "judgement.h"
 #include "letter_counts.h"
