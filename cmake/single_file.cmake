@@ -93,6 +93,15 @@ set(about_16_checker_judgels
   "The Judgels custom scorer: `scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT`. Stdout \"AC\" or \"WA\", then the"
   "contestant's line, which Judgels shows everyone as the feedback<semi> exit 0, or 1 on a broken test (Internal Error)."
   "For Judgels Batch problems as helpers/scorer.cpp (config.json customScorer), built `g++ -std=c++17 -O2 -lm`.")
+set(about_16_checker_sharif
+  "The Sharif Judge tester: `tester INPUT JURY_OUTPUT USER_OUTPUT`. Exit 0 ACCEPT, 1 WRONG, nothing on stdout<semi>"
+  "a broken test also exits 1 and prints `judge error: tell the staff` on stdout, which Sharif Judge makes the"
+  "submission's status. For Sharif Judge as pN/tester.cpp in the assignment's zip, built `g++ tester.cpp -lm -O2`.")
+set(about_16_checker_mooshak
+  "The Mooshak 2 dynamic corrector: `corrector PROBLEM OBTAINED` (Dynamic_corrector `... $problem $obtained`)."
+  "The test input is the one PROBLEM/tests/TEST/.data.tcl names, TEST from OBTAINED's name (.TEST.obtained)."
+  "Exit 0 accepted, 2 wrong answer, 13 (Requires Reevaluation) on a broken test<semi> the contestant's text on"
+  "stderr (the test's observations), the jury's on stdout (Mooshak's log). For Mooshak 2, built statically.")
 set(about_16_checker_tioj
   "The TIOJ special judge, new style: `prog META.json`, the files named by META's input_file and user_output_file."
   "Stdout TIOJ's JSON verdict: AC or WA with the contestant's line as the message, EE with the jury's on a broken"

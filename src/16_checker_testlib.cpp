@@ -44,16 +44,22 @@ bool is_appes(const char* s) {
 
 // The positional arguments, without testlib's own "--testset NAME" and
 // "--group NAME", which Codeforces and Polygon may add; more than 5 is
-// refused, as testlib refuses them.
+// refused, as testlib refuses them. A name with no value after it is
+// refused too, as testlib does, and kept in lacking.
 struct arguments {
     const char* at[5] = {};
     int n = 0;
+    const char* lacking = nullptr;
 };
 
 bool positional(int argc, char** argv, arguments& a) {
     for (int i = 1; i < argc; ++i) {
         const bool named = std::strcmp(argv[i], "--testset") == 0 || std::strcmp(argv[i], "--group") == 0;
-        if (named && i + 1 < argc) {
+        if (named && i + 1 == argc) {
+            a.lacking = argv[i];
+            return false;
+        }
+        if (named) {
             ++i;
         } else if (a.n < 5) {
             a.at[a.n++] = argv[i];
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
     quiet_writes();
     arguments a;
     if (!positional(argc, argv, a)) {
+        if (a.lacking != nullptr) return fail(a.lacking, " needs a value");
         return fail("usage: check INPUT OUTPUT ANSWER [RESULT_FILE [-appes]]; ", checker_id);
     }
     const judgement& j = judge(a.at[0], a.at[1]);

@@ -110,7 +110,11 @@ verdict check_palindrome(input_file& ans, const letter_counts& c, detail d) {
         }
     }
     v.why = c.total > 0 ? reason::palindrome : reason::nothing_examined;
-    if (d == detail::reason && c.total > 0) v.longer = goes_on(ans, base + c.total);
+    if (d == detail::reason && c.total > 0) {
+        v.longer = goes_on(ans, base + c.total);
+        // The jury's line would tell of a byte that was never read.
+        if (ans.failed()) v.why = reason::unreadable;
+    }
     return v;
 }
 
@@ -239,3 +243,24 @@ scan_result scan_stream(input_file& ans, std::int64_t n, letter_tally& cnt1, sca
 }
 
 }  // namespace
+
+bool verdict::accepted() const {
+    switch (why) {
+        case reason::palindrome:
+        case reason::minus_one:
+        case reason::empty_answer:
+        case reason::nothing_examined:
+            return true;
+        case reason::missing:
+        case reason::not_minus_one:
+        case reason::minus_one_possible:
+        case reason::too_short:
+        case reason::not_a_letter:
+        case reason::pair_differs:
+        case reason::tally_differs:
+        case reason::unexplained:
+        case reason::unreadable:
+            break;
+    }
+    return false;
+}

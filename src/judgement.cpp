@@ -92,24 +92,11 @@ void drain_stdin() {
 namespace {
 
 char text_buffers[out_text::buffers][out_text::room];
-bool text_taken[out_text::buffers];
+int next_buffer = 0;
 
 }  // namespace
 
-out_text::out_text() {
-    for (int i = 0; i < buffers; ++i) {
-        if (!text_taken[i]) {
-            text_taken[i] = true;
-            slot_ = i;
-            bytes_ = text_buffers[i];
-            return;
-        }
-    }
-}
-
-out_text::~out_text() {
-    if (slot_ >= 0) text_taken[slot_] = false;
-}
+out_text::out_text() : bytes_(text_buffers[next_buffer]) { next_buffer = (next_buffer + 1) % buffers; }
 
 out_text& out_text::add(const char* s) {
     for (; *s != '\0'; ++s) put(*s);
@@ -143,8 +130,8 @@ out_text& out_text::add_number(std::int64_t n) {
     return *this;
 }
 
-bool out_text::to_stream(int fd) const { return bytes_ != nullptr && write_stream(fd, bytes_, size_); }
-bool out_text::to_file(const char* path) const { return bytes_ != nullptr && write_file(path, bytes_, size_); }
+bool out_text::to_stream(int fd) const { return write_stream(fd, bytes_, size_); }
+bool out_text::to_file(const char* path) const { return write_file(path, bytes_, size_); }
 
 namespace {
 
@@ -167,6 +154,11 @@ bool put_path(std::size_t& k, const char* s) {
 bool out_text::to_file_in(const char* dir, const char* name) const {
     std::size_t k = 0;
     if (!put_path(k, dir)) return false;
+#if defined(_WIN32)
     const bool slash = k > 0 && (path_in[k - 1] == '/' || path_in[k - 1] == '\\');
+#else
+    // A backslash is a name's byte on POSIX, not a separator.
+    const bool slash = k > 0 && path_in[k - 1] == '/';
+#endif
     return put_path(k, slash ? "" : "/") && put_path(k, name) && to_file(path_in);
 }

@@ -49,15 +49,15 @@ inline const message& one_channel_text(const judgement& j) {
 
 // Text for one of a protocol's channels, put together in a fixed buffer
 // and then written with one call: no stdio stream, and a failed write is
-// seen. What does not fit is cut. The buffer is one of a few in static
-// storage, taken while the text is alive: an entry's frame stays on the
-// stack below the whole scan of the answer, and a judge may give the
-// checker 16 KiB. A text made while every buffer is taken holds nothing
-// and fails to be written.
+// seen. What does not fit is cut. The buffer is the next of a few in static
+// storage, taken in turn: an entry's frame stays on the stack below the
+// whole scan of the answer, and a judge may give the checker 16 KiB. An
+// entry keeps at most two texts alive and makes at most two more while one
+// is, so a live text's buffer is never taken again. No destructor: one
+// would tie the programs to the C++ runtime's unwinder.
 class out_text {
 public:
     out_text();
-    ~out_text();
     out_text(const out_text&) = delete;
     out_text& operator=(const out_text&) = delete;
 
@@ -76,15 +76,13 @@ public:
 
     // Two lines, or one as -appes XML: at most 12 contestant bytes, 7 wide escaped.
     static constexpr std::size_t room = 384;
-    // How many texts may be alive at once: an entry keeps at most two.
     static constexpr int buffers = 4;
 
 private:
     void put(char c) {
-        if (bytes_ != nullptr && size_ < room) bytes_[size_++] = c;
+        if (size_ < room) bytes_[size_++] = c;
     }
 
-    int slot_ = -1;  // which buffer, or -1 when none was free
-    char* bytes_ = nullptr;
+    char* bytes_;
     std::size_t size_ = 0;
 };

@@ -59,6 +59,7 @@ struct verdict {
     std::int64_t count = 0;
     excerpt head;
 
-    bool accepted() const { return why <= reason::nothing_examined; }
+    // Stated for each reason by name (answer_check.cpp), whatever its place above.
+    bool accepted() const;
     bool judged() const { return why != reason::unreadable; }
 };

@@ -70,6 +70,32 @@ const check kattis_own[] = {
          EXPECT_EQ(run_kattis_on_aba(dir, {dir.path() + "/feedback"}).status, 1);
          EXPECT_EQ(names_in(dir.path()), just_the_pair);
      }},
+    {"output_file_on_stdin_is_read_as_a_file", [] {
+         // Several faults: a file is judged outside in, a stream front to
+         // back, and they name different ones. Standard input a file at its
+         // start is a file.
+         const temp_dir dir;
+         const std::string input = dir.write("input", counts({{'a', 5}}));
+         const std::string output = dir.write("output", "a{aab");
+         std::filesystem::create_directory(dir.path() + "/feedback");
+         run_setup setup;
+         setup.stdin_path = output;
+         const program_result r =
+             run_program("16_checker_kattis", {input, dir.path() + "/answer", dir.path() + "/feedback"}, setup);
+         EXPECT_EQ(r.status, 43);
+         const std::string as_a_file = judge(input.c_str(), output.c_str()).jury.text;
+         EXPECT_EQ(one_line(read_file(dir.path() + "/feedback/judgemessage.txt"), "judgemessage.txt"), as_a_file);
+     }},
+    {"backslash_ends_no_folder_name", [] {
+         if (windows_build()) GTEST_SKIP() << "a backslash separates there";
+         // On POSIX "fb\\" is a folder's whole name: the messages go inside it.
+         const temp_dir dir;
+         const std::string feedback = dir.path() + "/fb\\";
+         std::filesystem::create_directory(feedback);
+         EXPECT_EQ(run_kattis_on_aba(dir, {feedback}).status, 42);
+         EXPECT_EQ(names_in(feedback), (strings{"judgemessage.txt", "teammessage.txt"}));
+         EXPECT_EQ(names_in(dir.path()), with(just_the_pair, {"fb\\"}));
+     }},
     {"short_command_line_fails", [] {
          const temp_dir dir;
          EXPECT_EQ(run_kattis_on_aba(dir, {}).status, 1);

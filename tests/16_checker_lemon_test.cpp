@@ -44,14 +44,17 @@ program_result run_lemon_scored(const temp_dir& dir, const std::string& answer, 
 
 const check lemon_own[] = {
     {"full_score_is_given_back", [] {
-         const temp_dir dir;
-         EXPECT_EQ(run_lemon_scored(dir, "aba", "7").status, 0);
-         EXPECT_EQ(one_line(read_file(dir.path() + "/score"), "the score file"), "7");
-         EXPECT_EQ(run_lemon_scored(dir, "abb", "7").status, 0);
-         EXPECT_EQ(one_line(read_file(dir.path() + "/score"), "the score file"), "0");
+         // From 0 to 2^31-1, the largest the usage allows.
+         for (const char* full : {"7", "0", "2147483647"}) {
+             const temp_dir dir;
+             EXPECT_EQ(run_lemon_scored(dir, "aba", full).status, 0) << full;
+             EXPECT_EQ(one_line(read_file(dir.path() + "/score"), "the score file"), full);
+             EXPECT_EQ(run_lemon_scored(dir, "abb", full).status, 0) << full;
+             EXPECT_EQ(one_line(read_file(dir.path() + "/score"), "the score file"), "0");
+         }
      }},
     {"bad_full_score_fails", [] {
-         for (const char* full : {"ten", "-5", "10x", "", "99999999999"}) {
+         for (const char* full : {"ten", "-5", "10x", "", "99999999999", "2147483648"}) {
              const temp_dir dir;
              EXPECT_EQ(run_lemon_scored(dir, "aba", full).status, 1) << full;
              EXPECT_EQ(names_in(dir.path()), just_the_pair) << full;

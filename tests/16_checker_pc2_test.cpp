@@ -66,9 +66,9 @@ reply run_pc2(const judging& c, const strings& more, const std::string& rejectio
     }
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(names_in(feedback), (strings{"judgement.txt", "judgementdetails.txt"}));
-    one_line(read_file(feedback + "/judgement.txt"), "judgement.txt");
     // "accepted" in any case is PC^2's Yes; any other text must name a judgement.
     const std::string judgement = as_pc2_reads(feedback + "/judgement.txt");
+    EXPECT_EQ(one_line(read_file(feedback + "/judgement.txt"), "judgement.txt"), judgement) << "nothing to trim";
     outcome o = outcome::failed;
     if (judgement == "accepted" && r.status == 42) o = outcome::accepted;
     if (judgement == rejection && r.status == 43) o = outcome::rejected;
@@ -126,14 +126,29 @@ const check pc2_own[] = {
          setup.piped_input = &early_verdicts().at(1).answer;
          EXPECT_TRUE(run_pc2_on(dir, ab_2_1, setup, {}, "16_checker_kattis").feed_cut);
      }},
+    {"a_socket_is_read_to_its_end_as_a_pipe_is", [] {
+         if (windows_build()) GTEST_SKIP() << "Wine gives a Windows program no Unix socket";
+         // Far more than a socket's buffer holds, after an early verdict.
+         const std::string answer = "aab" + std::string(2000000, 'b');
+         const temp_dir dir;
+         run_setup setup;
+         setup.piped_input = &answer;
+         setup.socket = true;
+         const program_result r = run_pc2_on(dir, ab_2_1, setup);
+         EXPECT_EQ(r.status, 43);
+         EXPECT_FALSE(r.feed_cut);
+     }},
     {"failures_read_the_pipe_to_its_end_too", [] {
          const std::string answer(2000000, 'a');
          run_setup setup;
          setup.piped_input = &answer;
-         {
+         // No feedback folder, or not even the jury's answer.
+         for (const bool with_answer : {false, true}) {
              const temp_dir dir;
-             const program_result r = run_program("16_checker_pc2", {dir.write("input", ab_2_1)}, setup);
-             EXPECT_EQ(r.status, 1);
+             strings args{dir.write("input", ab_2_1)};
+             if (with_answer) args.push_back(dir.write("answer", "aba"));
+             const program_result r = run_program("16_checker_pc2", args, setup);
+             EXPECT_EQ(r.status, 1) << with_answer;
              EXPECT_EQ(one_line(r.err, "stderr").substr(0, 6), "usage:");
              EXPECT_FALSE(r.feed_cut);
          }

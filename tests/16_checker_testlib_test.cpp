@@ -148,12 +148,25 @@ const check testlib_own[] = {
          }
      }},
     {"a_fifth_argument_other_than_appes_fails", [] {
-         const temp_dir dir;
-         const program_result r =
-             run_program("16_checker_testlib", sound_pair(dir, {dir.path() + "/answer", dir.path() + "/result", "-x"}));
-         EXPECT_EQ(r.status, 3);
-         EXPECT_EQ(one_line(r.err, "stderr").substr(0, 11), "FAIL usage:");
-         EXPECT_EQ(names_in(dir.path()), just_the_pair);
+         for (const char* fifth : {"-x", "-appesx", "-appe", "appes"}) {
+             const temp_dir dir;
+             const program_result r = run_program(
+                 "16_checker_testlib", sound_pair(dir, {dir.path() + "/answer", dir.path() + "/result", fifth}));
+             EXPECT_EQ(r.status, 3) << fifth;
+             EXPECT_EQ(one_line(r.err, "stderr").substr(0, 11), "FAIL usage:") << fifth;
+             EXPECT_EQ(names_in(dir.path()), just_the_pair) << fifth;
+         }
+     }},
+    {"testlib_option_without_its_value_fails", [] {
+         // Not taken for the result file's name, which would be written.
+         for (const char* name : {"--group", "--testset"}) {
+             const temp_dir dir;
+             const program_result r =
+                 run_program("16_checker_testlib", sound_pair(dir, {dir.path() + "/answer", name}));
+             EXPECT_EQ(r.status, 3) << name;
+             EXPECT_EQ(one_line(r.err, "stderr"), std::string("FAIL ") + name + " needs a value");
+             EXPECT_EQ(names_in(dir.path()), just_the_pair) << name;
+         }
      }},
     {"unwritable_result_file_fails", [] {
          const temp_dir dir;

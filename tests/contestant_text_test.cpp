@@ -110,6 +110,31 @@ shown judgels(const std::string& input, const std::string& answer) {
     return {std::to_string(r.status) + " " + first_line(r.out), first_line(rest)};
 }
 
+// corrector PROBLEM OBTAINED, the test laid out as Mooshak lays it: the
+// exit code; stderr becomes the observations, which the student's feedback
+// may show.
+shown mooshak(const std::string& input, const std::string& answer) {
+    const temp_dir dir;
+    std::filesystem::create_directories(dir.path() + "/problem/tests/T1");
+    std::filesystem::create_directory(dir.path() + "/submission");
+    dir.write("problem/tests/T1/.data.tcl", "set input in.txt\nset output {}\n");
+    dir.write("problem/tests/T1/in.txt", input);
+    run_setup setup;
+    setup.work_dir = dir.path() + "/submission";
+    const program_result r = run_program(
+        "16_checker_mooshak", {dir.path() + "/problem", dir.write("submission/.T1.obtained", answer)}, setup);
+    return {std::to_string(r.status), first_line(r.err)};
+}
+
+// tester input jury_output output: the exit status; standard output, the
+// submission's status, shown to the student.
+shown sharif(const std::string& input, const std::string& answer) {
+    const temp_dir dir;
+    const program_result r = run_program("16_checker_sharif", {dir.write("input1.txt", input),
+                                                                dir.write("output1.txt", "zz\n"), dir.write("out", answer)});
+    return {std::to_string(r.status), r.out};
+}
+
 struct channel {
     const char* name;
     std::function<shown(const std::string&, const std::string&)> run;
@@ -140,6 +165,8 @@ const channel channels[] = {
     {"cms_first_line", cms},
     {"dmoj_feedback", dmoj},
     {"judgels_feedback", judgels},
+    {"mooshak_observations", mooshak},
+    {"sharif_status", sharif},
 };
 
 // Sound tests: no palindrome, an empty one, palindromes short and long, of

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,7 +136,7 @@ struct protocol {
     // limit shorter than both cuts: Judgels reads the scorer's output from a file.
     bool verdict_with_message = false;
     bool input_on_fd3 = false;  // the test input comes on descriptor 3, no argument names it
-    int broken = -1;            // the status for a broken test, when it is not failed's
+    int broken = -1;            // the status for a judge error (a broken test, a failed read), when not failed's
 };
 
 const strings streams_only{"--write", "--signals"};
@@ -180,6 +182,18 @@ const std::vector<protocol>& protocols() {
          false, 4, 6, 43, false, false, streams_only},
         {"16_checker_judgels", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
          false, 0, 0, 1, true, false, streams_only, true},
+        {"16_checker_sharif", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 1, 1, false, false, streams_only},
+        // A problem's test as Mooshak lays it out, the input named in its
+        // data file, the output at .TEST.obtained.
+        {"16_checker_mooshak",
+         [](const std::string& d) {
+             std::filesystem::create_directories(d + "/tests/t1");
+             std::ofstream(d + "/tests/t1/.data.tcl") << "set input ../../input\n";
+             std::filesystem::create_symlink(d + "/user_out", d + "/.t1.obtained");
+             return strings{d, d + "/.t1.obtained"};
+         },
+         false, 0, 2, 13, false, false, streams_only},
         // TIOJ reads the verdict, EE for a broken test, from a file: exit 0
         // with it, 1 only when it can't be written.
         {"16_checker_tioj", [](const std::string& d) { return strings{tioj_meta(d)}; }, false, 0, 0, 1, true, false,
@@ -189,6 +203,9 @@ const std::vector<protocol>& protocols() {
     };
     return all;
 }
+
+// The status p ends with on a judge error: TIOJ's is a verdict, EE, with exit 0.
+int judge_error(const protocol& p) { return p.broken >= 0 ? p.broken : p.failed; }
 
 // Runs p in a fresh directory on the test input and the answer at these
 // paths, linked in under the names SYZOJ's files have.
@@ -300,7 +317,9 @@ TEST_P(output, right_on_a_16_kib_stack) {
     const protocol& p = GetParam();
     world w;
     w.stack = 16 * 1024;
-    w.env_bytes = 2048;
+    // A few KB of environment, as a judge may pass, where the program is
+    // static: a dynamic one's loader takes that room for itself.
+    if (!is_dynamic(program_path(p.name))) w.env_bytes = 2048;
     const small_test t;
     const long_test& l = ten_million();
     for (int run = 0; run < 200; ++run) {
@@ -326,6 +345,7 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
 #endif
 #endif
     const protocol& p = GetParam();
+    if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the loader's own start-up takes a page";
     world w;
     w.stack = 6 * 1024;
     w.fixed_layout = true;
@@ -336,7 +356,7 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
         int status;
     } runs[] = {{t.input, t.right, p.accepted},
                 {t.input, t.wrong, p.rejected},
-                {t.broken, t.right, p.broken >= 0 ? p.broken : p.failed}};
+                {t.broken, t.right, judge_error(p)}};
     for (const auto& r : runs) {
         const ending e = run_protocol(p, w, r.input, r.answer);
         EXPECT_EQ(e.signal, 0) << e;
@@ -373,6 +393,7 @@ TEST(one_page_of_stack, silent_checker_and_validators) {
         {{program_path("16_validator_kattis")}, t.broken, 43},
     };
     for (const auto& r : runs) {
+        if (is_dynamic(r.args[0])) continue;  // the loader's own start-up takes a page
         w.in = r.in;
         const ending e = run_in(w, d, r.args);
         EXPECT_EQ(e.signal, 0) << r.args[0] << " on " << r.in << ": " << e;
@@ -405,11 +426,38 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
         // A broken test: the failure status, under the same filter.
         const ending e = run_protocol(p, w, t.broken, t.right);
         EXPECT_EQ(e.signal, 0) << e;
-        EXPECT_EQ(e.status, p.broken >= 0 ? p.broken : p.failed) << "broken test";
+        EXPECT_EQ(e.status, judge_error(p)) << "broken test";
     }
     // The filter bites: without the signal calls the program is killed.
     w.sandbox.pop_back();
     EXPECT_EQ(run_protocol(p, w, t.input, t.right).signal, SIGSYS);
+#endif
+}
+
+// Reading the answer at an offset fails: a judge error, for a short answer
+// whose verdict needs only the byte after it for the jury's line, and for
+// a long one whose far end the scan reads so.
+TEST_P(output, a_failed_read_at_an_offset_is_a_judge_error) {
+#if !defined(SANDBOX_RUN) || defined(CHECKER_STDIO)
+    GTEST_SKIP() << "no launcher, or a build that reads the far end with read, not pread64";
+#else
+    const protocol& p = GetParam();
+    if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the filter holds the static build";
+    world w;
+    w.sandbox = p.sandbox;
+    w.sandbox.insert(w.sandbox.end(), {"--fail", "pread64:EIO"});
+    const temp_dir dir;
+    const std::string long_one = palindrome_of(140000);
+    const std::pair<std::string, std::string> cases[] = {
+        {counts({{'a', 2}}), "aa"},
+        {counts({{'a', 1}}), "a"},
+        {counts_of(long_one), long_one},
+    };
+    for (const auto& c : cases) {
+        const ending e = run_protocol(p, w, dir.write("input", c.first), dir.write("answer", c.second));
+        EXPECT_EQ(e.signal, 0) << e;
+        EXPECT_EQ(e.status, judge_error(p)) << c.second.size() << " letters";
+    }
 #endif
 }
 
@@ -463,6 +511,35 @@ TEST(output_files, lemon_leaves_no_score_without_its_message) {
         EXPECT_EQ(e.status, 1) << e;
         EXPECT_EQ(read_file(dir.path() + "/score"), "<missing>");
         EXPECT_EQ(read_file(dir.path() + "/message"), "<missing>");
+    }
+}
+
+// A result file the judge left from an earlier run is replaced: it holds
+// the new message alone, or, when that can't be written whole, nothing.
+TEST(output_files, an_existing_result_file_is_replaced) {
+    const std::string testlib = program_path("16_checker_testlib");
+    const auto run = [&](const temp_dir& dir, const world& w) {
+        return run_in(w, dir.path(), {testlib, dir.write("input", ab_2_1), dir.write("output", "a b"),
+                                      dir.path() + "/jury", dir.path() + "/result"});
+    };
+    const temp_dir fresh;
+    EXPECT_EQ(run(fresh, {}).status, 1);
+    const std::string message = read_file(fresh.path() + "/result");
+    ASSERT_GT(message.size(), 10U);
+    ASSERT_LT(message.size(), 120U);
+    {
+        const temp_dir dir;
+        dir.write("result", std::string(120, 'x'));
+        EXPECT_EQ(run(dir, {}).status, 1);
+        EXPECT_EQ(read_file(dir.path() + "/result"), message);
+    }
+    {
+        const temp_dir dir;
+        dir.write("result", std::string(120, 'x'));
+        world w;
+        w.fsize = 10;
+        EXPECT_EQ(run(dir, w).status, 3);
+        EXPECT_EQ(read_file(dir.path() + "/result"), "");
     }
 }
 

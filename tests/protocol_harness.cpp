@@ -4,6 +4,7 @@
 #include "protocol_harness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <utility>
@@ -47,6 +48,8 @@ std::vector<judging> judgings() {
          {"the test input's counts sum to 2147483648, above 2147483647"}, true},
         {"count_past_32_bits", bytes_of(counts({{'z', 2147483648}})), bytes_of("-1"), outcome::failed,
          {"the test input counts letter z more than 2147483647 times"}, true},
+        {"first_count_past_32_bits", bytes_of(counts({{'a', 2147483648}})), bytes_of("aa"), outcome::failed,
+         {"the test input counts letter a more than 2147483647 times"}, true},
         // The largest sum is a sound test.
         {"counts_sum_to_the_limit", bytes_of(counts({{'a', 2147483646}, {'b', 1}})), bytes_of("aba"),
          outcome::rejected, {"the answer ends after character 3, 2147483647 counted"}, true},
@@ -90,6 +93,11 @@ outcome by_status(int status, int accepted, int rejected, int failed) {
     return outcome::failed;
 }
 
+bool windows_build() {
+    const char* suffix = std::getenv("CHECKER_EXE_SUFFIX");
+    return suffix != nullptr && *suffix != '\0';
+}
+
 std::string without_cr(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     return s;
@@ -130,8 +138,14 @@ void expect_judged(const std::vector<call>& calls, const judging& c) {
             }
         }
         // A broken file reads differently through a closed stdin or Wine;
-        // every verdict's texts are the core's.
-        if (r.result == outcome::failed) continue;
+        // every verdict's texts are the core's. The contestant never hears
+        // the jury's account of a judge error.
+        if (r.result == outcome::failed) {
+            if (r.contestant != "") {
+                EXPECT_NE(r.contestant, want.jury.text);
+            }
+            continue;
+        }
         if (r.jury != "") {
             EXPECT_EQ(r.jury, want.jury.text);
         }

@@ -83,6 +83,9 @@ strings with(strings names, const strings& added);
 // The outcome a status stands for in a protocol; any other is a fault.
 outcome by_status(int status, int accepted, int rejected, int failed);
 
+// Whether the programs under test are Windows builds (run under Wine).
+bool windows_build();
+
 // Windows builds end standard error's lines with \r\n.
 std::string without_cr(std::string s);
 

@@ -217,6 +217,44 @@ TEST(reasons_outcome, same_as_with_the_status_only) {
     }
 }
 
+// A file and a pipe tell the jury the same of every row of the verdict
+// table: each row's answer has one fault at most, so the two scans' orders
+// can't tell them apart.
+TEST(reasons_facts, a_file_and_a_pipe_tell_the_same) {
+    const temp_dir dir;
+    for (const verdict_case& c : verdict_cases()) {
+        if (c.broken_test) continue;
+        const verdict file = judge_with(dir, c.input, c.answer, false, detail::reason);
+        const verdict piped = judge_with(dir, c.input, c.answer, true, detail::reason);
+        EXPECT_STREQ(explain(piped).text, explain(file).text) << c.name;
+    }
+}
+
+// Each reason's outcome is its own, not where it stands in the list: every
+// value is named here once with the outcome it must come to.
+TEST(reasons_outcome, each_reason_states_its_own) {
+    const std::pair<reason, outcome> all[] = {
+        {reason::palindrome, outcome::accepted},      {reason::minus_one, outcome::accepted},
+        {reason::empty_answer, outcome::accepted},    {reason::nothing_examined, outcome::accepted},
+        {reason::missing, outcome::rejected},         {reason::not_minus_one, outcome::rejected},
+        {reason::minus_one_possible, outcome::rejected}, {reason::too_short, outcome::rejected},
+        {reason::not_a_letter, outcome::rejected},    {reason::pair_differs, outcome::rejected},
+        {reason::tally_differs, outcome::rejected},   {reason::unexplained, outcome::rejected},
+        {reason::unreadable, outcome::failed},
+    };
+    for (int r = 0; r <= static_cast<int>(reason::unreadable); ++r) {
+        verdict v;
+        v.why = static_cast<reason>(r);
+        int named = 0;
+        for (const auto& [why, o] : all) {
+            if (why != v.why) continue;
+            ++named;
+            EXPECT_EQ(outcome_of(v), o) << "reason " << r;
+        }
+        EXPECT_EQ(named, 1) << "reason " << r;
+    }
+}
+
 // The facts of a differing pair: both positions and both bytes.
 TEST(reasons_facts, pair_names_both_ends) {
     const temp_dir dir;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,7 +86,8 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
     else posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::array<int, 2> pipe_fds{-1, -1};
     if (setup.piped_input != nullptr) {
-        if (pipe(pipe_fds.data()) != 0) throw std::runtime_error("pipe failed");
+        const int made = setup.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_fds.data()) : pipe(pipe_fds.data());
+        if (made != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);

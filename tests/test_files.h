@@ -43,6 +43,7 @@ std::string program_path(const std::string& name);
 // How run_program sets a program up.
 struct run_setup {
     const std::string* piped_input = nullptr;  // stdin is a pipe fed these bytes
+    bool socket = false;                       // or, with piped_input, one end of a socket pair fed them
     int stdin_fd = -1;                         // else stdin is this descriptor, its file offset shared
     std::string stdin_path;                    // else stdin reads this path; empty is /dev/null
     bool no_stdin = false;                     // else stdin is closed

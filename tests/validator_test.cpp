@@ -223,6 +223,13 @@ TEST(validator, testlib_arguments) {
         EXPECT_EQ(r.status, status) << testing::PrintToString(args) << ": " << r.err;
         if (status == 3) expect_reason(r.err, "FAIL ", {});
     }
+    // Each of them, last and with no value.
+    for (const char* name : {"--testset", "--group", "--testOverviewLogFileName", "--testMarkupFileName",
+                             "--testCase", "--testCaseFileName"}) {
+        const program_result r = run_program("16_validator", {name}, from_file);
+        EXPECT_EQ(r.status, 3) << name;
+        expect_reason(r.err, "FAIL ", {std::string(name) + " needs a value"});
+    }
 }
 
 // In-process: what check_format says of some bytes, at these limits.

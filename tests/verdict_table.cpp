@@ -120,6 +120,40 @@ const std::vector<verdict_case>& verdict_cases() {
     {"zero_bytes_past_a_read_block", counts({{'a', 300000}}), std::string(300000, '\0'), 1,
      {"character 1 of the answer is \"\\x00\", not a lowercase letter a..z"}, whole},
     {"token_far_longer_than_total", ab_2_1, "aba" + std::string(1 << 20, 'a'), 0},
+    // Blanks that end just short of a read block's edge, before a token
+    // that crosses it; and a fault past the first block after blanks.
+    {"whitespace_ends_near_a_read_block_edge", counts_of(palindrome_of(140000)),
+     std::string(65500, ' ') + palindrome_of(140000), 0, {"a palindrome of 140000 letters, exactly the counted ones"},
+     whole},
+    {"fault_past_the_first_block_after_blanks", counts({{'a', 200000}}),
+     std::string(6, ' ') + std::string(65540, 'a') + "b" + std::string(134459, 'a'), 1,
+     {"not a palindrome: character 65541 is \"b\" but character 134460 is \"a\""}, whole},
+    // Token ends near the read blocks' edges, where a file's window and a
+    // pipe's reading see different stretches.
+    {"file_ends_a_block_into_two", counts({{'a', 131074}}), std::string(65536, 'a'), 1,
+     {"the answer ends at or before character 65538, 131074 counted"}, whole},
+    {"space_before_the_middle_block", counts({{'a', 131082}}), std::string(65535, 'a') + " " + std::string(65546, 'a'),
+     1, {"token ends at character 65536 (\" \"), 131082 counted"}, whole},
+    {"space_past_the_middle_block", counts({{'a', 131074}}), std::string(65538, 'a') + " " + std::string(65535, 'a'),
+     1, {"token ends at or before character 65539 (\" \"), 131074 counted"}, whole},
+    {"carriage_return_ends_the_token", counts({{'a', 200}}), std::string(10, 'a') + "\r" + std::string(189, 'a'), 1,
+     {"token ends at character 11 (\"\\r\"), 200 counted; more tokens follow"}, whole},
+    {"first_letter_that_differs_is_named", counts({{'c', 1}}), "b", 1, {"letter b is used 1 time, but 0 are counted"},
+     whole},
+    {"minus_then_a_long_digit_run", ab_2_1, "-" + std::string(62, '0') + "12", 1,
+     {"character 1 of the answer is \"-\", not a lowercase letter a..z"}, whole},
+    // Quoted bytes: escaped, and cut with "..." to fit the line.
+    {"backslash_quoted", ab_2_1, "a\\a", 1, {"character 2 of the answer is \"\\\\\", not a lowercase letter a..z"},
+     whole},
+    {"delete_byte_quoted", ab_2_1, "a\x7f" "a", 1,
+     {"character 2 of the answer is \"\\x7f\", not a lowercase letter a..z"}, whole},
+    {"zero_bytes_quoted", ab_1_1, "x" + std::string(12, '\0'), 1,
+     {"the answer must be -1 (2 letters have an odd count), but it is \"x\\x00\\x00\\x00\\x00...\""}, whole},
+    {"escapes_quoted_to_the_line_end", counts_of("abcdefghijklmnopqrstuvwxyz"),
+     std::string(7, 'x') + std::string(8, '\\') + std::string(1, '\0') + "y", 1,
+     {"the answer must be -1 (26 letters have an odd count), but it is \"xxxxxxx" + std::string(8, '\\') + "...\""},
+     whole},
+    {"thirteen_letters_quoted_cut", ab_1_1, std::string(13, 'x'), 1, {"but it is \"xxxxxxxxxxxx...\""}, part},
     {"huge_digit_runs_in_counts", std::string(10000, '0') + "2 " + std::string(10000, '0') + "1", "aba", 0,
      {"the test input holds 2 counts, not 26"}, whole, broken},
 
@@ -155,6 +189,9 @@ const std::vector<verdict_case>& verdict_cases() {
     {"empty_test_input_empty_answer", "", "", 0, {"the test input holds 0 counts, not 26"}, whole, broken},
     {"total_past_32_bits_is_not_zero", "2147483647 2147483647 2", "", 1,
      {"the test input holds 3 counts, not 26"}, whole, broken},
+    {"negative_total_no_answer", "-1", "", 1, {"the test input holds 1 count, not 26"}, whole, broken},
+    {"twenty_five_counts", "2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "aba", 0,
+     {"the test input holds 25 counts, not 26"}, whole, broken},
     {"counts_beyond_32_bits_clamp", "99999999999999999999 1", "", 1,
      {"the test input holds 2 counts, not 26"}, whole, broken},
     };
@@ -287,6 +324,85 @@ TEST(texts, contestant_names_only_the_answer) {
             i = j;
         }
     }
+}
+
+// Where the jury's text names both ends of a differing pair, the front
+// one comes first.
+TEST(texts, pair_named_front_first) {
+    const temp_dir dir;
+    int pairs = 0;
+    for (const verdict_case& c : verdict_cases()) {
+        if (c.broken_test) continue;
+        answer_head h;
+        const verdict v = judged(dir, c.input, c.answer, h);
+        if (v.why != reason::pair_differs) continue;
+        ++pairs;
+        const std::string line = explain(v).text;
+        std::vector<long long> numbers;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (std::isdigit(static_cast<unsigned char>(line[i])) == 0) continue;
+            std::size_t j = i;
+            while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])) != 0) ++j;
+            numbers.push_back(std::stoll(line.substr(i, j - i)));
+            i = j;
+        }
+        EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << c.name << ": " << line;
+    }
+    EXPECT_GT(pairs, 3);
+}
+
+// A quoted token fits its line, says with "..." when it is cut, and is cut
+// only where the next byte would not fit: over heads of every length made
+// of bytes that quote as one, two and four characters, and every count of
+// odd letters, which moves where the jury's quote starts.
+TEST(texts, quotes_fit_and_fill_their_room) {
+    const auto width = [](unsigned char b) -> std::size_t {
+        return b == '\\' || b == '"' ? 2 : b >= 0x20 && b < 0x7f ? 1 : 4;
+    };
+    const std::string kinds[] = {"x", "\\", std::string(1, '\0'), "x\\", "xx\0"s, "\\x\0"s};
+    int cut_for_room = 0;
+    for (std::int32_t odd = 2; odd <= 26; ++odd) {
+        for (const std::string& kind : kinds) {
+            for (std::size_t n = 1; n <= sizeof(excerpt{}.bytes); ++n) {
+                for (const bool cut : {false, true}) {
+                    verdict v;
+                    v.why = reason::not_minus_one;
+                    v.odd = odd;
+                    v.head.size = static_cast<std::uint8_t>(n);
+                    v.head.cut = cut;
+                    for (std::size_t i = 0; i < n; ++i) v.head.bytes[i] = static_cast<unsigned char>(kind[i % kind.size()]);
+                    const message t = explain(v);
+                    for (const char* text : {t.text}) {
+                        const std::string line = text;
+                        SCOPED_TRACE(line);
+                        EXPECT_TRUE(one_short_line(text));
+                        const std::size_t open = line.find('"');
+                        if (open == std::string::npos) continue;  // no quote in this line
+                        const bool dots = line.compare(line.size() - 4, 4, "...\"") == 0;
+                        std::string rest;
+                        const std::vector<std::string> pieces = quoted(line, rest);
+                        ASSERT_EQ(pieces.size(), 1U);
+                        const std::string& piece = pieces[0];
+                        const std::string head(v.head.bytes, v.head.bytes + n);
+                        ASSERT_LE(piece.size(), n);
+                        EXPECT_EQ(piece, head.substr(0, piece.size()));
+                        if (!dots) {
+                            EXPECT_TRUE(piece.size() == n && !cut) << "a cut quote without \"...\"";
+                            continue;
+                        }
+                        const std::size_t k = piece.size();
+                        EXPECT_TRUE(k < n || cut);
+                        if (k == n || k == 12) continue;  // all of it, or as much as a line quotes
+                        // Cut for room: the next byte, and "..." unless it is the last, would not fit.
+                        ++cut_for_room;
+                        const bool last = k + 1 == n && !cut;
+                        EXPECT_GT(line.size() - (last ? 3 : 0) + width(v.head.bytes[k]), max_line) << k;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(cut_for_room, 100);
 }
 
 // Every answer of the table against every sound test of the table and
