@@ -89,6 +89,18 @@ set(about_16_validator_kattis
   "The test input's validator, CLICS protocol: `validator [--max-count N] [--max-total N] < INPUT`."
   "Exit 42 valid, 43 invalid, 1 on a bad flag<semi> the reason on stderr. For Kattis and problem packages"
   "(input_validators/NAME/, the flags from input_validator_flags), checked by problemtools' verifyproblem.")
+set(about_16_validator_ejudge
+  "The test input's validator, ejudge protocol (test_checker_cmd): `validator < INPUT`, arguments passed over."
+  "Exit 0 valid, 1 invalid, 6 when the input can't be read<semi> the reason on stderr. For ejudge, built"
+  "statically in the problem's directory and named by test_checker_cmd.")
+set(about_16_validator_taskmaker
+  "The test input's validator, task-maker protocol: `validator INPUT [SUBTASK] [--max-count N] [--max-total N]`."
+  "Exit 0 valid, 1 invalid, 2 on a usage error, a bad flag or an unreadable input<semi> the reason on stderr."
+  "For task-maker-rust's italian_yaml tasks as gen/validator.cpp (or a `: VAL` line of gen/cases.gen).")
+set(about_16_checker_tps
+  "The TPS checker: `checker INPUT JUDGE_ANSWER SOL_STDOUT`. Score 1 or 0 on stdout<semi> stderr line 1"
+  "Output is correct or Output isn't correct, line 2 the jury's text, then an ADMIN_MESSAGE: line for CMS."
+  "Exit 0, or 1 on a broken test. For TPS Batch tasks as checker/checker.cpp, also after `tps export CMS`.")
 set(about_16_checker_judgels
   "The Judgels custom scorer: `scorer INPUT JURY_OUTPUT CONTESTANT_OUTPUT`. Stdout \"AC\" or \"WA\", then the"
   "contestant's line, which Judgels shows everyone as the feedback<semi> exit 0, or 1 on a broken test (Internal Error)."

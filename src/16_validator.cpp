@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             ++i;
         }
     }
-    const format_check c = in.open_fd(0) ? check_format(in, lim) : format_check{};
+    const format_check c = in.open_stdin() ? check_format(in, lim) : format_check{};
     if (c.valid()) return 0;
     const format_line l = explain_format(c);
     fail(l.text, l.size);

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         }
     }
     // A closed standard input is no input to judge: as a read failure.
-    const format_check c = in.open_fd(0) ? check_format(in, lim) : format_check{};
+    const format_check c = in.open_stdin() ? check_format(in, lim) : format_check{};
     if (c.valid()) return 42;
     say(explain_format(c));
     return c.fault == format_fault::unreadable ? 1 : 43;

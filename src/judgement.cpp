@@ -79,13 +79,13 @@ const judgement& judge(const char* in_path, const char* ans_path, int in_fd) {
     head = answer_head{};
     // Standard input is taken first: were it closed, opening the test input
     // would take its place.
-    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_fd(0);
+    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
     const bool have_in = in_path != nullptr ? in.open(in_path) : in.open_fd(in_fd);
     return judge_open(have_in, have_ans);
 }
 
 void drain_stdin() {
-    if (ans.open_fd(0)) ans.drain();
+    if (ans.open_stdin()) ans.drain();
     ans.close();
 }
 

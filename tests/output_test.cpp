@@ -184,6 +184,8 @@ const std::vector<protocol>& protocols() {
          false, 0, 0, 1, true, false, streams_only, true},
         {"16_checker_sharif", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
          false, 0, 1, 1, false, false, streams_only},
+        {"16_checker_tps", [](const std::string& d) { return strings{d + "/input", d + "/jury", d + "/user_out"}; },
+         false, 0, 0, 1, true, false, streams_only},
         // A problem's test as Mooshak lays it out, the input named in its
         // data file, the output at .TEST.obtained.
         {"16_checker_mooshak",
@@ -303,17 +305,25 @@ const long_test& ten_million() {
     return *t;
 }
 
+// Whether this suite is built with AddressSanitizer, and so the programs
+// too: its frames need more stack than a judge's small limits give.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
 // fprintf on unbuffered stderr takes about 12 KiB of stack in static glibc,
 // and the kernel moves the stack's top by up to 8 KiB: a 16 KiB stack must
 // still do, run after run, on a small test and on a long answer.
 TEST_P(output, right_on_a_16_kib_stack) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own frames need more stack";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers' own frames need more stack";
-#endif
-#endif
+    if (sanitized) GTEST_SKIP() << "the sanitizers' own frames need more stack";
     const protocol& p = GetParam();
     world w;
     w.stack = 16 * 1024;
@@ -337,13 +347,7 @@ TEST_P(output, right_on_a_16_kib_stack) {
 // limit below allows one page and no more. The texts are put together
 // without printf, whose frames alone would take a page.
 TEST_P(output, a_small_test_in_one_page_of_stack) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own frames need more stack";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers' own frames need more stack";
-#endif
-#endif
+    if (sanitized) GTEST_SKIP() << "the sanitizers' own frames need more stack";
     const protocol& p = GetParam();
     if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the loader's own start-up takes a page";
     world w;
@@ -364,16 +368,10 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
     }
 }
 
-// The same for the silent checker and the two input validators, which
-// read the test on standard input: 0 or 42 for a sound one.
+// The same for the silent checker and the input validators, which read the
+// test on standard input (task-maker's names it): 0 or 42 for a sound one.
 TEST(one_page_of_stack, silent_checker_and_validators) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' own frames need more stack";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers' own frames need more stack";
-#endif
-#endif
+    if (sanitized) GTEST_SKIP() << "the sanitizers' own frames need more stack";
     world w;
     w.stack = 6 * 1024;
     w.fixed_layout = true;
@@ -391,6 +389,10 @@ TEST(one_page_of_stack, silent_checker_and_validators) {
         {{program_path("16_validator")}, t.broken, 3},
         {{program_path("16_validator_kattis")}, t.input, 42},
         {{program_path("16_validator_kattis")}, t.broken, 43},
+        {{program_path("16_validator_ejudge")}, t.input, 0},
+        {{program_path("16_validator_ejudge")}, t.broken, 1},
+        {{program_path("16_validator_taskmaker"), t.input, "1"}, "/dev/null", 0},
+        {{program_path("16_validator_taskmaker"), t.broken, "1"}, "/dev/null", 1},
     };
     for (const auto& r : runs) {
         if (is_dynamic(r.args[0])) continue;  // the loader's own start-up takes a page

@@ -508,7 +508,8 @@ TEST_F(sandboxed_validator, hostile_inputs_200_runs) {
     const std::vector<std::pair<std::string, bool>> inputs = {
         {valid_, true}, {empty_, false}, {"/dev/zero", false}, {digits_, false}, {zeros_, false}, {binary_, false},
     };
-    for (const program& p : {program{"16_validator", 0, 3}, program{"16_validator_kattis", 42, 43}}) {
+    for (const program& p : {program{"16_validator", 0, 3}, program{"16_validator_kattis", 42, 43},
+                              program{"16_validator_ejudge", 0, 1}}) {
         const std::string path = std::string(CHECKER_BIN_DIR) + "/" + p.name;
         for (const auto& [input, valid] : inputs) {
             int right = 0;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The test input validators, run as their judges run them: the input on
-// standard input, the flags as arguments. Every row goes through both
-// programs, 16_validator (testlib: 0 valid, 3 invalid or a bad flag) and
-// 16_validator_kattis (CLICS: 42 valid, 43 invalid, 1 a bad flag), and
-// checks the status and the reason's words. Then the validator against the
+// standard input (task-maker: a file named by the first argument), the
+// flags as arguments. Every row goes through each program, 16_validator
+// (testlib: 0 valid, 3 invalid or a bad flag), 16_validator_kattis (CLICS:
+// 42 valid, 43 invalid, 1 a bad flag), 16_validator_taskmaker (0 valid, 1
+// invalid, 2 a bad flag) and, where it has no flags, 16_validator_ejudge
+// (0 valid, 1 invalid), and checks the status and the reason's words. Then the validator against the
 // checker's own reading of the counts, over the verdict table.
 
 #include <gtest/gtest.h>
@@ -135,6 +137,15 @@ int kattis_status(expect e) {
     }
     return 1;
 }
+int taskmaker_status(expect e) {
+    switch (e) {
+        case expect::valid:
+        case expect::unknown_flag: return 0;
+        case expect::invalid: return 1;
+        case expect::bad_flag: break;
+    }
+    return 2;
+}
 
 // One run's reason is one line of printable ASCII, 87 characters at most,
 // holding every word; prefix starts it. Windows builds end it with \r\n.
@@ -151,7 +162,7 @@ void expect_reason(const std::string& err, const std::string& prefix, const stri
 
 class validator_row : public testing::TestWithParam<row> {};
 
-TEST_P(validator_row, testlib_and_clics) {
+TEST_P(validator_row, every_protocol) {
     const row& r = GetParam();
     const temp_dir dir;
     run_setup from_file;
@@ -171,6 +182,29 @@ TEST_P(validator_row, testlib_and_clics) {
     if (k.status == 42) EXPECT_EQ(k.err, "");
     else expect_reason(k.err, "", r.says);
     EXPECT_EQ(k.out, "");
+
+    // task-maker: the file's name and the subtask's number, in the sandbox's
+    // folder, standard input left empty.
+    strings taskmaker_args = {"tm_validation_file", "1"};
+    taskmaker_args.insert(taskmaker_args.end(), r.args.begin(), r.args.end());
+    dir.write("tm_validation_file", r.input);
+    run_setup in_dir;
+    in_dir.work_dir = dir.path();
+    in_dir.no_stdin = true;
+    const program_result m = run_program("16_validator_taskmaker", taskmaker_args, in_dir);
+    EXPECT_EQ(m.status, taskmaker_status(r.result)) << m.err;
+    if (m.status == 0) EXPECT_EQ(m.err, "");
+    else expect_reason(m.err, "", r.says);
+    EXPECT_EQ(m.out, "");
+
+    // ejudge has no flags: its call gives the test on standard input and,
+    // for a contestant's input, the test's path as an argument.
+    if (!r.args.empty()) return;
+    const program_result e = run_program("16_validator_ejudge", {from_file.stdin_path}, from_file);
+    EXPECT_EQ(e.status, r.result == expect::valid ? 0 : 1) << e.err;
+    if (e.status == 0) EXPECT_EQ(e.err, "");
+    else expect_reason(e.err, "", r.says);
+    EXPECT_EQ(e.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(format, validator_row, testing::ValuesIn(rows()),
@@ -200,7 +234,28 @@ TEST(validator, pipe_closed_input_and_read_failure) {
         const program_result k = run_program("16_validator_kattis", {}, s);
         EXPECT_EQ(k.status, 1);
         expect_reason(k.err, "", {"the test input can't be read"});
+        const program_result e = run_program("16_validator_ejudge", {}, s);
+        EXPECT_EQ(e.status, 6);
+        expect_reason(e.err, "", {"the test input can't be read"});
     }
+    piped.piped_input = &good;
+    EXPECT_EQ(run_program("16_validator_ejudge", {}, piped).status, 0);
+
+    // task-maker names the file; standard input is not it, whatever it holds.
+    const temp_dir dir;
+    const std::string valid = dir.write("valid", good);
+    piped.piped_input = &crlf;
+    EXPECT_EQ(run_program("16_validator_taskmaker", {valid, "2"}, piped).status, 0);
+    piped.piped_input = &good;
+    EXPECT_EQ(run_program("16_validator_taskmaker", {dir.write("crlf", crlf), "2"}, piped).status, 1);
+    for (const strings& args : {strings{dir.path() + "/missing", "1"}, strings{"/", "1"}}) {
+        const program_result m = run_program("16_validator_taskmaker", args, closed);
+        EXPECT_EQ(m.status, 2);
+        expect_reason(m.err, "", {"the test input can't be read"});
+    }
+    const program_result usage = run_program("16_validator_taskmaker", {}, closed);
+    EXPECT_EQ(usage.status, 2);
+    expect_reason(usage.err, "usage: validator INPUT", {"16_validator_taskmaker "});
 }
 
 // testlib's arguments that take a value take it even when it looks like a

@@ -15,6 +15,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import input_tests  # noqa: E402
 import judge_check as jc  # noqa: E402
 
 FOLDERS = (("", "testlib"), ("secret-tests/", "testlib"), ("silent/", "silent"))
@@ -122,6 +123,35 @@ def check_folder(c, folder, protocol):
         c.fixtures(f"{folder}{cmd} (rebuilt: {name}, libc alone)", run_ejudge(c, exe, use_corr, protocol), broken)
 
 
+def validator(c, room):
+    cmd = parse_serve_cfg(room / "serve.cfg").get("", {}).get("test_checker_cmd")
+    if not cmd:
+        raise jc.Fault("ejudge/serve.cfg: no test_checker_cmd")
+    shipped = room / cmd
+    if not shipped.is_file() or not shipped.stat().st_mode & 0o111:
+        raise jc.Fault(f"ejudge: test_checker_cmd {cmd} is not an executable in the folder")
+    source = room / (cmd + ".cpp")
+    if source.is_file() and source.stat().st_mtime > shipped.stat().st_mtime:
+        raise jc.Fault(f"ejudge: {cmd}.cpp is newer than {cmd}, which ejudge would rebuild")
+    rebuilt = c.work / "ejudge-validator"
+    c.build("ejudge's rebuild of the validator", ["g++", "-DEJUDGE", "-Wall", "-g", "-O2", str(source),
+                                                  "-o" + str(rebuilt)])
+    for label, exe in (("ejudge test_checker_cmd", shipped), ("its rebuild from source", rebuilt)):
+        def settings(test, exe=exe):
+            status, _, _ = jc.run([exe], stdin=test, cwd=test.parent)
+            return status == 0
+
+        def own_input(test, exe=exe):
+            status, _, err = jc.run([exe, test], stdin=test, cwd=test.parent)
+            if status == 0:
+                return True
+            if status in (1, 2, 4, 5) and err:
+                return False  # a presentation error, the reason in the run's log
+            return f"status {status} is check failed, stderr {err!r}"
+        input_tests.hold(c, label + " (settings check)", settings)
+        input_tests.hold(c, label + " (a contestant's input)", own_input)
+
+
 def body(c):
     for folder, protocol in FOLDERS:
         check_folder(c, folder, protocol)
@@ -129,6 +159,7 @@ def body(c):
     # testlib checks, called as ejudge calls them.
     c.table("the shipped checks", "protocol/ejudge.*:faults/output.*/testlib*",
             {"16_checker_testlib": c.file("check"), "16_checker_testlib_contestant": c.file("secret-tests/check")})
+    validator(c, c.folder)
 
 
 jc.Check("ejudge").finish(body)
