@@ -81,6 +81,7 @@ linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:$large"
 wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*:$large-files.devices_as_the_answer"
 wine_tests+=":protocol/kattis.judges/answer_missing"
 wine_tests+=":protocol/pc2.judges/answer_missing:protocol/pc2.judges/a_file_or_a_device_is_read_only_as_far_as_the_verdict_needs"
+wine_tests+=":protocol/vijos.*"  # fd 3, which jd4 (Linux alone) hands its judge, is no Windows descriptor
 
 # Runs the selected tests against one build's programs, in shards; prints
 # how many passed and gives non-zero when any failed or none ran.

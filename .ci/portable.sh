@@ -133,6 +133,8 @@ linux_tests="rules/verdict.*:long_answers.*:files.*:protocol/*:faults/*:output_f
 # descriptor 0 is taken by the loader's own files and reads as a broken file.
 wine_tests="rules/verdict.from_a_file/*:files.*:protocol/*:$validator_tests-files.devices_as_the_answer:protocol/kattis.judges/answer_missing"
 wine_tests+=":protocol/pc2.judges/answer_missing:protocol/pc2.judges/a_file_or_a_device_is_read_only_as_far_as_the_verdict_needs"
+# jd4 runs on Linux alone, and hands its judge the test on descriptor 3, which a Windows program has not.
+wine_tests+=":protocol/vijos.*"
 
 # Runs the selected tests against the programs in one directory, in shards.
 run_table() {

@@ -114,6 +114,14 @@ set(about_16_checker_mooshak
   "The test input is the one PROBLEM/tests/TEST/.data.tcl names, TEST from OBTAINED's name (.TEST.obtained)."
   "Exit 0 accepted, 2 wrong answer, 13 (Requires Reevaluation) on a broken test<semi> the contestant's text on"
   "stderr (the test's observations), the jury's on stdout (Mooshak's log). For Mooshak 2, built statically.")
+set(about_16_checker_tioj
+  "The TIOJ special judge, new style: `prog META.json`, the files named by META's input_file and user_output_file."
+  "Stdout TIOJ's JSON verdict: AC or WA with the contestant's line as the message, EE with the jury's on a broken"
+  "test<semi> exit 0. For TIOJ as the problem's new-style special judge, built `g++ -std=c++17 -O2 -w`.")
+set(about_16_checker_vijos
+  "The Vijos (jd4) custom judge: no arguments, the test input on fd 3, the contestant's output on stdin (read to"
+  "its end). Stdout `1 100` accepted, `2 0` wrong answer<semi> `8 0` and exit 1 on a broken test (System Error)."
+  "For jd4 as `judge: judge.cc` in config.yaml, built `g++ -O2 -Wall -std=c++11 -o foo foo.cc -lm`.")
 set(about_16_checker_boca
   "The BOCA compare program: `compare TEAM_OUTPUT JURY_OUTPUT TEST_INPUT`. Exit 4 YES, 6 wrong answer, 43 on a"
   "broken test. The jury's text is stdout's last line. For BOCA as compare/EXT in the problem package, an"

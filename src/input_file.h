@@ -21,10 +21,11 @@ public:
     input_file(const input_file&) = delete;
     input_file& operator=(const input_file&) = delete;
 
-    // Opens path read-only (binary), or takes standard input; the cursor
-    // starts at the front either way.
+    // Opens path read-only (binary), or takes an inherited descriptor or
+    // standard input; the cursor starts at the front either way.
     bool open(const char* path) { restart(); return file_.open(path); }
-    bool open_stdin() { restart(); return file_.open_stdin(); }
+    bool open_fd(int fd) { restart(); return file_.open_fd(fd); }
+    bool open_stdin() { return open_fd(0); }
     bool is_open() const { return file_.is_open(); }
     void close() { file_.close(); }
     // Widens a pipe before anything is read from it (os_file::widen_pipe),

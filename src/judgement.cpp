@@ -49,15 +49,8 @@ CHECKER_NOINLINE void explain_answer(const verdict& v) {
     else std::strncpy(j.contestant.text, "your output could not be read", sizeof j.contestant.text - 1);
 }
 
-}  // namespace
-
-const judgement& judge(const char* in_path, const char* ans_path) {
-    j = judgement{};
-    head = answer_head{};
-    // Standard input is taken first: were it closed, opening the test input
-    // would take its place.
-    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
-    const bool have_in = in.open(in_path);
+// The judgement of the two files, once the caller has opened them.
+const judgement& judge_open(bool have_in, bool have_ans) {
     if (!have_in) return failed("the test input can't be opened", unjudged);
     if (!have_ans) return failed("the answer can't be opened", "your output can't be opened");
     ans.widen_pipe();  // its writer fills the room while the counts are read
@@ -77,6 +70,18 @@ const judgement& judge(const char* in_path, const char* ans_path) {
     in.close();
     ans.close();
     return j;
+}
+
+}  // namespace
+
+const judgement& judge(const char* in_path, const char* ans_path, int in_fd) {
+    j = judgement{};
+    head = answer_head{};
+    // Standard input is taken first: were it closed, opening the test input
+    // would take its place.
+    const bool have_ans = ans_path != nullptr ? ans.open(ans_path) : ans.open_stdin();
+    const bool have_in = in_path != nullptr ? in.open(in_path) : in.open_fd(in_fd);
+    return judge_open(have_in, have_ans);
 }
 
 bool drain_stdin() {

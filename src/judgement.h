@@ -24,9 +24,11 @@ struct judgement {
 };
 
 // Judges the answer at ans_path, or on standard input when ans_path is
-// nullptr, against the test input at in_path. The judgement, like the files
-// it reads through, lives in static storage: the next call overwrites it.
-const judgement& judge(const char* in_path, const char* ans_path);
+// nullptr, against the test input at in_path, or on in_fd, a descriptor the
+// process was started with, when in_path is nullptr. The judgement, like
+// the files it reads through, lives in static storage: the next call
+// overwrites it.
+const judgement& judge(const char* in_path, const char* ans_path, int in_fd = -1);
 
 // Reads standard input to its end when it is a pipe or a socket, dropping
 // the bytes in the answer's buffer, for a judge that writes the whole answer

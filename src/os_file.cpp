@@ -79,17 +79,30 @@ bool os_file::open(const char* path) {
     return true;
 }
 
-bool os_file::open_stdin() {
+// Another descriptor than standard input gets a stream of its own, closed
+// with it: the program reads it once. fdopen asks fcntl for the descriptor's
+// mode; opening /dev/fd/N anew would wait for a writer on a FIFO whose
+// writer is done.
+bool os_file::open_fd(int fd) {
     close();
+    if (fd != 0) {
 #if defined(_WIN32)
-    if (_setmode(_fileno(stdin), _O_BINARY) == -1) return false;
+        file_ = _fdopen(fd, "rb");
 #else
-    struct stat st {};
-    if (fstat(fileno(stdin), &st) != 0) return false;  // closed
+        file_ = fdopen(fd, "rb");
 #endif
-    file_ = stdin;
+        if (file_ == nullptr) return false;
+    } else {
+#if defined(_WIN32)
+        if (_setmode(_fileno(stdin), _O_BINARY) == -1) return false;
+#else
+        struct stat st {};
+        if (fstat(fileno(stdin), &st) != 0) return false;  // closed
+#endif
+        file_ = stdin;
+        borrowed_ = true;
+    }
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    is_stdin_ = true;
     // A redirected file may be read from anywhere, counted from where the
     // caller left its offset.
     if (is_regular(file_)) {
@@ -104,9 +117,9 @@ bool os_file::open_stdin() {
 bool os_file::is_open() const { return file_ != nullptr; }
 
 void os_file::close() {
-    if (file_ != nullptr && !is_stdin_) std::fclose(file_);
+    if (file_ != nullptr && !borrowed_) std::fclose(file_);
     file_ = nullptr;
-    is_stdin_ = positional_ = piped_ = moved_ = false;
+    borrowed_ = positional_ = piped_ = moved_ = false;
     base_ = front_ = 0;
 }
 
@@ -155,16 +168,16 @@ bool os_file::open(const char* path) {
     return true;
 }
 
-bool os_file::open_stdin() {
+bool os_file::open_fd(int fd) {
     close();
     struct stat st {};
-    if (::fstat(0, &st) != 0) return false;
-    fd_ = 0;
-    is_stdin_ = true;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    fd_ = fd;
+    borrowed_ = true;
     // A redirected file may be read from anywhere, counted from where the
     // caller left its offset.
     if (S_ISREG(st.st_mode)) {
-        const off_t at = ::lseek(0, 0, SEEK_CUR);
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
         positional_ = at >= 0;
         base_ = at;
     }
@@ -176,9 +189,9 @@ bool os_file::open_stdin() {
 bool os_file::is_open() const { return fd_ >= 0; }
 
 void os_file::close() {
-    if (fd_ >= 0 && !is_stdin_) ::close(fd_);
+    if (fd_ >= 0 && !borrowed_) ::close(fd_);
     fd_ = -1;
-    is_stdin_ = positional_ = piped_ = fifo_ = false;
+    borrowed_ = positional_ = piped_ = fifo_ = false;
     base_ = 0;
 }
 

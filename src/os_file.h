@@ -19,8 +19,10 @@ public:
 
     // Opens path read-only, in binary mode. False when it can't be opened.
     bool open(const char* path);
-    // Takes standard input, in binary mode. False when there is none.
-    bool open_stdin();
+    // Takes a descriptor the process was started with, in binary mode:
+    // standard input (0), or another (a judge may hand the test input on 3).
+    // False when it is not open.
+    bool open_fd(int fd);
     bool is_open() const;
     void close();
 
@@ -52,7 +54,7 @@ public:
 private:
     bool positional_ = false;
     bool piped_ = false;
-    bool is_stdin_ = false;
+    bool borrowed_ = false;  // standard input or an inherited descriptor: left open at close
     std::int64_t base_ = 0;  // file offset of the front cursor at open
 #if defined(_WIN32) || defined(CHECKER_STDIO)
     // One handle serves both cursors: a second open of the path could meet

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@ enum class sink { null, broken_pipe, dev_full, file };
 
 struct world {
     std::string in = "/dev/null";  // standard input's path
+    std::string fd3;               // descriptor 3's path, or none (jd4 hands the test input there)
     sink out = sink::null;
     sink err = sink::null;
     rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE, bytes
@@ -96,6 +98,7 @@ ending run_in(const world& w, const std::string& dir, const strings& args) {
         const rlimit stack{w.stack, w.stack};
         const bool ready = chdir(dir.c_str()) == 0 && aim(1, w.out, out_file, fds[1]) &&
                            aim(2, w.err, err_file, fds[1]) && dup2(open(w.in.c_str(), O_RDONLY), 0) == 0 &&
+                           (w.fd3.empty() || dup2(open(w.fd3.c_str(), O_RDONLY), 3) == 3) &&
                            setrlimit(RLIMIT_FSIZE, &fsize) == 0 && (w.stack == 0 || setrlimit(RLIMIT_STACK, &stack) == 0);
         // No environment, as a judge's sandbox gives, or one of a given
         // size: a 16 KiB stack holds the environment's strings too, and a
@@ -132,9 +135,22 @@ struct protocol {
     // The verdict and its message go out in one write, which a file-size
     // limit shorter than both cuts: Judgels reads the scorer's output from a file.
     bool verdict_with_message = false;
+    bool input_on_fd3 = false;  // the test input comes on descriptor 3, no argument names it
+    int broken = -1;            // the status for a judge error (a broken test, a failed read), when not failed's
 };
 
 const strings streams_only{"--write", "--signals"};
+
+// TIOJ's META in the run's directory d, naming its input and user_out; its path.
+std::string tioj_meta(const std::string& d) {
+    const std::string meta = d + "/meta";
+    std::FILE* f = std::fopen(meta.c_str(), "wb");
+    if (f == nullptr) return meta;
+    std::fprintf(f, "{\"answer_file\":\"%s/jury\",\"input_file\":\"%s/input\",\"user_output_file\":\"%s/user_out\"}",
+                 d.c_str(), d.c_str(), d.c_str());
+    std::fclose(f);
+    return meta;
+}
 const strings with_files{"--write", "--create", "--signals"};
 
 const std::vector<protocol>& protocols() {
@@ -180,9 +196,18 @@ const std::vector<protocol>& protocols() {
              return strings{d, d + "/.t1.obtained"};
          },
          false, 0, 2, 13, false, false, streams_only},
+        // TIOJ reads the verdict, EE for a broken test, from a file: exit 0
+        // with it, 1 only when it can't be written.
+        {"16_checker_tioj", [](const std::string& d) { return strings{tioj_meta(d)}; }, false, 0, 0, 1, true, false,
+         streams_only, true, false, 0},
+        {"16_checker_vijos", [](const std::string&) { return strings{}; }, true, 0, 0, 1, true, false, streams_only,
+         false, true},
     };
     return all;
 }
+
+// The status p ends with on a judge error: TIOJ's is a verdict, EE, with exit 0.
+int judge_error(const protocol& p) { return p.broken >= 0 ? p.broken : p.failed; }
 
 // Runs p in a fresh directory on the test input and the answer at these
 // paths, linked in under the names SYZOJ's files have.
@@ -195,6 +220,7 @@ ending run_protocol(const protocol& p, world w, const std::string& input, const 
     }
     dir.write("jury", "zz\n");
     if (p.stdin_answer) w.in = answer;
+    if (p.input_on_fd3) w.fd3 = input;
     strings args{program_path(p.name)};
     const strings more = p.args(d);
     args.insert(args.end(), more.begin(), more.end());
@@ -332,7 +358,9 @@ TEST_P(output, a_small_test_in_one_page_of_stack) {
         const std::string& input;
         const std::string& answer;
         int status;
-    } runs[] = {{t.input, t.right, p.accepted}, {t.input, t.wrong, p.rejected}, {t.broken, t.right, p.failed}};
+    } runs[] = {{t.input, t.right, p.accepted},
+                {t.input, t.wrong, p.rejected},
+                {t.broken, t.right, judge_error(p)}};
     for (const auto& r : runs) {
         const ending e = run_protocol(p, w, r.input, r.answer);
         EXPECT_EQ(e.signal, 0) << e;
@@ -383,6 +411,10 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
 #else
     const protocol& p = GetParam();
     if (is_dynamic(program_path(p.name))) GTEST_SKIP() << "linked dynamically; the filter holds the static build";
+#if defined(CHECKER_STDIO)
+    // jd4 filters no calls; the POSIX build takes descriptor 3 as it is.
+    if (p.input_on_fd3) GTEST_SKIP() << "the stdio build takes descriptor 3 with fdopen, which asks fcntl";
+#endif
     world w;
     w.sandbox = p.sandbox;
     const small_test t;
@@ -396,7 +428,7 @@ TEST_P(output, only_its_own_writes_under_a_filter) {
         // A broken test: the failure status, under the same filter.
         const ending e = run_protocol(p, w, t.broken, t.right);
         EXPECT_EQ(e.signal, 0) << e;
-        EXPECT_EQ(e.status, p.failed) << "broken test";
+        EXPECT_EQ(e.status, judge_error(p)) << "broken test";
     }
     // The filter bites: without the signal calls the program is killed.
     w.sandbox.pop_back();
@@ -426,7 +458,7 @@ TEST_P(output, a_failed_read_at_an_offset_is_a_judge_error) {
     for (const auto& c : cases) {
         const ending e = run_protocol(p, w, dir.write("input", c.first), dir.write("answer", c.second));
         EXPECT_EQ(e.signal, 0) << e;
-        EXPECT_EQ(e.status, p.failed) << c.second.size() << " letters";
+        EXPECT_EQ(e.status, judge_error(p)) << c.second.size() << " letters";
     }
 #endif
 }

@@ -99,6 +99,11 @@ program_result spawn(const std::string& name, const std::vector<std::string>& ar
         const std::string& in = setup.stdin_path.empty() ? std::string("/dev/null") : setup.stdin_path;
         posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     }
+    if (!setup.fd3_path.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 3, setup.fd3_path.c_str(), O_RDONLY, 0);
+    } else if (setup.fd3_closed && fcntl(3, F_GETFD) != -1) {
+        posix_spawn_file_actions_addclose(&actions, 3);
+    }
     // Paths given before the change of directory stay absolute, so this comes last.
     if (!setup.work_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, setup.work_dir.c_str());
     pid_t pid = 0;

@@ -48,6 +48,10 @@ struct run_setup {
     std::string stdin_path;                    // else stdin reads this path; empty is /dev/null
     bool no_stdin = false;                     // else stdin is closed
     std::string work_dir;                      // where it runs; empty is here
+    // Descriptor 3, where jd4 hands a judge the test input: this path read
+    // (a FIFO's writer must be on its way), or closed when fd3_closed.
+    std::string fd3_path;
+    bool fd3_closed = false;
 };
 
 struct program_result {

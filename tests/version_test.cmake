@@ -19,8 +19,8 @@ foreach(program IN LISTS programs)
     fail("${program}: no string \"${program} ${VERSION}\" in ${exe}")
   endif()
   # No arguments: a usage error, which names the program and the version.
-  # SYZOJ's program takes none and the validators read standard input.
-  if(program MATCHES "^16_checker_(syzoj|.*_contestant)$" OR program MATCHES "^16_validator")
+  # SYZOJ's and Vijos' programs take none and the validators read standard input.
+  if(program MATCHES "^16_checker_(syzoj|vijos|.*_contestant)$" OR program MATCHES "^16_validator")
     continue()
   endif()
   execute_process(COMMAND "${exe}" INPUT_FILE /dev/null OUTPUT_VARIABLE out ERROR_VARIABLE err
