@@ -6,11 +6,14 @@
 // JSON verdict, {"verdict": "AC" or "WA", "score": 100 or 0,
 // "message_type": "text", "message": the contestant's text}, shown to the
 // staff and the submitter; a program that TIOJ found cut off or crashed
-// (META's original_verdict, e.g. "TLE") keeps that verdict, score 0. When the test or a file is broken, or META
-// can't be read as TIOJ writes it, the verdict is "EE" (TIOJ's Execution
-// Error, which tells the site's staff to look) with the jury's text. Exit 0
-// whenever a verdict is written: TIOJ takes any other status as a wrong
-// answer and reads nothing.
+// (META's original_verdict, e.g. "TLE") keeps that verdict, score 0. When
+// the test or a file is broken, the verdict is "EE" (TIOJ's Execution
+// Error, which tells the site's staff to look) with the contestant's text,
+// since the submitter reads the message too: the jury's, which names the
+// test's counts, goes to standard error, for the staff who run it by hand.
+// A META that can't be read as TIOJ writes it is "EE" with what is wrong
+// with it. Exit 0 whenever a verdict is written: TIOJ takes any other
+// status as a wrong answer and reads nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -370,7 +373,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return write_verdict("EE", "0", "usage: prog META.json; ", checker_id);
     if (!take_meta(argv[1])) return write_verdict("EE", "0", meta_fault);
     const judgement& j = judge(fields[input_at].value, fields[output_at].value);
-    if (j.result == outcome::failed) return write_verdict("EE", "0", j.jury.text);
+    if (j.result == outcome::failed) {
+        out_text().add(j.jury).add("\n").to_stream(2);
+        return write_verdict("EE", "0", j.contestant.text);
+    }
     // A program cut off or crashed keeps that verdict, whatever its output.
     const char* ended = fields[ended_at].value;
     if (*ended != '\0') return write_verdict(ended, "0", j.contestant.text);

@@ -88,7 +88,8 @@ std::string escaped(const std::string& path) {
 }
 
 // prog META, as RunScoring runs a new-style special judge: in its box's
-// folder, stdin /dev/null, stdout to the file TIOJ reads, stderr dropped.
+// folder, stdin /dev/null, stdout to the file TIOJ reads, stderr dropped
+// (where a broken test's jury line goes, for whoever runs it by hand).
 // ReadNewSpecjudgeResult takes "verdict" by its abbreviation (AC, WA, ...,
 // EE; JE is not among them and reads as a wrong answer) and the message as
 // "text"; any exit but 0 is a wrong answer with nothing read.
@@ -101,7 +102,6 @@ program_result run_meta(const temp_dir& dir, const std::string& meta) {
 // The verdict TIOJ records from one run; a fault of the line fails the test.
 tioj_json tioj_reads(const program_result& r) {
     EXPECT_EQ(r.status, 0) << "TIOJ takes a non-zero exit as a wrong answer";
-    EXPECT_EQ(r.err, "");
     tioj_json j;
     // One line; a Windows build ends it with \r\n, which JSON reads as space.
     std::string line = r.out;
@@ -113,6 +113,9 @@ tioj_json tioj_reads(const program_result& r) {
                        (j.score == "0" && std::string(" WA EE TLE MLE OLE RE SIG ").find(" " + j.verdict + " ") !=
                                               std::string::npos);
     EXPECT_TRUE(known) << r.out;
+    if (j.verdict != "EE") {
+        EXPECT_EQ(r.err, "");
+    }
     return j;
 }
 
@@ -125,7 +128,9 @@ reply run_tioj(const judging& c) {
     const program_result r = run_meta(dir, tioj_meta(input, answer, output));
     EXPECT_EQ(names_in(dir.path()), before);
     const tioj_json j = tioj_reads(r);
-    if (j.verdict == "EE") return {outcome::failed, j.message, ""};
+    // The submitter reads the message: on a broken test it is theirs, and
+    // the jury's line is on standard error.
+    if (j.verdict == "EE") return {outcome::failed, one_line(r.err, "stderr"), j.message};
     return {j.verdict == "AC" ? outcome::accepted : outcome::rejected, "", j.message};
 }
 
@@ -204,7 +209,7 @@ const check tioj_own[] = {
              {"TLE", ab_2_1, "aba", "TLE", ""},
              {"SIG", ab_2_1, "abb", "SIG", nullptr},
              {"OLE", ab_2_1, "aba", "OLE", nullptr},
-             {"TLE", "2 1 0", "aba", "EE", "the test input holds 3 counts, not 26"},
+             {"TLE", "2 1 0", "aba", "EE", "this test can't be judged"},
              {"JE", ab_2_1, "aba", "EE", "META's original_verdict is none that TIOJ gives"},
              {"AC", ab_2_1, "abb", "EE", "META's original_verdict is none that TIOJ gives"},
          };

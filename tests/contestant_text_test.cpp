@@ -135,6 +135,30 @@ shown sharif(const std::string& input, const std::string& answer) {
     return {std::to_string(r.status), r.out};
 }
 
+// prog META, as TIOJ runs a new-style special judge: the JSON line, whose
+// message the submitter reads.
+shown tioj(const std::string& input, const std::string& answer) {
+    const temp_dir dir;
+    run_setup setup;
+    setup.work_dir = dir.path();
+    const std::string meta = "{\"input_file\": \"" + dir.write("in", input) + "\", \"answer_file\": \"" +
+                             dir.path() + "/ans\", \"user_output_file\": \"" + dir.write("out", answer) + "\"}";
+    const program_result r = run_program("16_checker_tioj", {dir.write("meta", meta)}, setup);
+    const std::string line = first_line(r.out);
+    const std::size_t verdict = line.find("\"verdict\": \"");
+    const std::string word = verdict == std::string::npos ? "" : line.substr(verdict + 12, 2);
+    return {std::to_string(r.status) + " " + word, line};
+}
+
+// checker INPUT JUDGE_ANSWER SOL_STDOUT, as TPS runs it: CMS, after the
+// export, shows contestants stderr's first line.
+shown tps(const std::string& input, const std::string& answer) {
+    const temp_dir dir;
+    const program_result r =
+        run_program("16_checker_tps", {dir.write("in", input), dir.write("ans", "zz\n"), dir.write("out", answer)});
+    return {std::to_string(r.status) + " " + first_line(r.out), first_line(r.err)};
+}
+
 struct channel {
     const char* name;
     std::function<shown(const std::string&, const std::string&)> run;
@@ -167,6 +191,8 @@ const channel channels[] = {
     {"judgels_feedback", judgels},
     {"mooshak_observations", mooshak},
     {"sharif_status", sharif},
+    {"tioj_message", tioj},
+    {"tps_first_line", tps},
 };
 
 // Sound tests: no palindrome, an empty one, palindromes short and long, of
