@@ -255,7 +255,9 @@ CHECKER_AVX512VBMI CHECKER_INLINE bool count(const unsigned char* p, const unsig
     }
     if (_mm512_test_epi8_mask(off, _mm512_set1_epi8(-0x40)) != 0) return false;  // top bits not 01
     if (mirror && _mm512_test_epi64_mask(diff, diff) != 0) return false;
-    alignas(64) std::int64_t t[4][8];
+    // The totals by letter, out of the vectors: in static storage, since the
+    // loop's spills already take 2 KiB of the stack a judge may cap at 16 KiB.
+    alignas(64) static std::int64_t t[4][8];
     _mm512_store_si512(t[0], tree_totals(tot0, front[0].a, front[1].a, front[2].a, front[3].a, gather));
     _mm512_store_si512(t[1], tree_totals(tot1, front[0].b, front[1].b, front[2].b, front[3].b, gather));
     _mm512_store_si512(t[2], tree_totals(tot2, back[0], back[1], back[2], back[3], gather));
