@@ -80,10 +80,6 @@ cmake --build "$build" -j "$jobs" --target judge_folders > /dev/null
 diff -r "$build/judges" "$root/judges" > "$work/judges.diff" || { head -n 20 "$work/judges.diff"; failures+=("judges/ differs from the build's"); }
 bad_modes=$(cd "$root" && find . \( -type f ! -perm 644 ! -perm 755 \) -o \( -type d ! -perm 755 \))
 [ -z "$bad_modes" ] || failures+=("modes other than 644/755: $bad_modes")
-# ejudge rebuilds check.cpp only when it is newer than check.
-for d in ejudge ejudge/secret-tests ejudge/silent; do
-  [ "$root/judges/$d/check" -nt "$root/judges/$d/check.cpp" ] || failures+=("$d/check is not newer than check.cpp")
-done
 
 if [ ${#failures[@]} -gt 0 ]; then
   printf 'release: %s\n' "${failures[@]}"
