@@ -7,8 +7,6 @@
 // input), 6 when the input can't be read (ejudge's "check failed"); the
 // reason for anything but 0 is one line on standard error.
 
-#include <cstring>
-
 #include "input_file.h"
 #include "os_file.h"
 #include "test_format.h"
@@ -20,14 +18,6 @@ namespace ejudge_validator {
 
 // In static storage: the read buffer does not belong on a small stack.
 input_file in;
-char out_line[128];
-
-// The one write of the run: the line and its newline in one call.
-void say(const format_line& l) {
-    std::memcpy(out_line, l.text, l.size);
-    out_line[l.size] = '\n';
-    write_stream(2, out_line, l.size + 1);
-}
 
 }  // namespace ejudge_validator
 
@@ -37,6 +27,6 @@ int main() {
     // A closed standard input is no input to judge: as a read failure.
     const format_check c = in.open_stdin() ? check_format(in, format_limits{}) : format_check{};
     if (c.valid()) return 0;
-    say(explain_format(c));
+    say_format_line(explain_format(c));
     return c.fault == format_fault::unreadable ? 6 : 1;
 }

@@ -5,8 +5,6 @@
 // valid, 43 invalid, 1 on a bad or unknown flag or an input that can't be
 // read; the reason for anything but 42 is one line on standard error.
 
-#include <cstring>
-
 #include "input_file.h"
 #include "os_file.h"
 #include "test_format.h"
@@ -18,14 +16,6 @@ namespace kattis_validator {
 
 // In static storage: the read buffer does not belong on a small stack.
 input_file in;
-char out_line[128];
-
-// The one write of the run: the line and its newline in one call.
-void say(const format_line& l) {
-    std::memcpy(out_line, l.text, l.size);
-    out_line[l.size] = '\n';
-    write_stream(2, out_line, l.size + 1);
-}
 
 }  // namespace kattis_validator
 
@@ -36,13 +26,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i += 2) {
         format_line why;
         if (take_limit(argc, argv, i, lim, why) <= 0) {
-            say(why);
+            say_format_line(why);
             return 1;
         }
     }
     // A closed standard input is no input to judge: as a read failure.
     const format_check c = in.open_stdin() ? check_format(in, lim) : format_check{};
     if (c.valid()) return 42;
-    say(explain_format(c));
+    say_format_line(explain_format(c));
     return c.fault == format_fault::unreadable ? 1 : 43;
 }

@@ -24,13 +24,6 @@ namespace taskmaker_validator {
 input_file in;
 char out_line[128];  // the usage line is the longest
 
-// The one write of the run: the line and its newline in one call.
-void say(const format_line& l) {
-    std::memcpy(out_line, l.text, l.size);
-    out_line[l.size] = '\n';
-    write_stream(2, out_line, l.size + 1);
-}
-
 }  // namespace taskmaker_validator
 
 int main(int argc, char** argv) {
@@ -51,13 +44,13 @@ int main(int argc, char** argv) {
         format_line why;
         const int used = take_limit(argc, argv, i, lim, why);
         if (used < 0) {
-            say(why);
+            say_format_line(why);
             return 2;
         }
         if (used > 0) ++i;
     }
     const format_check c = in.open(argv[1]) ? check_format(in, lim) : format_check{};
     if (c.valid()) return 0;
-    say(explain_format(c));
+    say_format_line(explain_format(c));
     return c.fault == format_fault::unreadable ? 2 : 1;
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "os_file.h"
+
 namespace {
 
 // Where a check stopped, for check_format's early returns.
@@ -277,4 +279,18 @@ int take_limit(int argc, char** argv, int i, format_limits& lim, format_line& wh
     }
     *target = n;
     return 2;
+}
+
+namespace {
+
+// The line and its newline, in static storage: a small stack is no place
+// for it.
+char said_line[sizeof format_line{}.text + 1];
+
+}  // namespace
+
+void say_format_line(const format_line& l) {
+    std::memcpy(said_line, l.text, l.size);
+    said_line[l.size] = '\n';
+    write_stream(2, said_line, l.size + 1);
 }

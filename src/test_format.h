@@ -57,6 +57,10 @@ struct format_line {
 };
 format_line explain_format(const format_check& c);
 
+// Writes l and its newline to standard error in one write, as the CLICS,
+// ejudge and task-maker validators say why.
+void say_format_line(const format_line& l);
+
 // The validators' two limit flags, --max-count N and --max-total N, N a
 // whole number from 0 to 2147483647. Looks at argv[i]: gives 2 when it is
 // one with a good value (now in lim), -1 when its value is missing or bad,
